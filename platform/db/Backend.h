@@ -1,0 +1,45 @@
+// The backend interface under Query: a connection prepares statement texts
+// into cursors; a cursor binds by name, steps, and copies rows out.
+#pragma once
+
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class RowBuffer;
+
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    // Binds one parameter by upper-case name; a name the statement does not
+    // hold is ignored (it may sit in a comment or a switched-off block).
+    virtual void bind(const QString& name, const Value& value) = 0;
+    virtual void clearBindings() = 0;
+    virtual bool step() = 0;        // true while a row is there
+    virtual void reset() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int col) const = 0;
+    virtual FieldType declaredType(int col) const = 0;
+    virtual void copyRow(RowBuffer& rows, int row) const = 0;
+};
+
+// A statement text prepared for one connection: one or more cursors, run in
+// order, and what is known of the last one's columns.
+struct PreparedStatement {
+    std::vector<std::unique_ptr<Cursor>> cursors;
+    QStringList columnNames;
+    std::vector<FieldType> columnTypes;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    virtual PreparedStatement prepare(const QString& text) = 0;
+};
+
+} // namespace db

@@ -1,0 +1,108 @@
+#include "Database.h"
+#include "DbError.h"
+#include "Query.h"
+#include "SqliteBackend.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+#include <vector>
+
+namespace db {
+
+namespace {
+std::vector<Database*>& registry()
+{
+    static std::vector<Database*> all;
+    return all;
+}
+}
+
+Database::Database(const QString& name) : name_(name) { registry().push_back(this); }
+
+Database::~Database()
+{
+    close();
+    // Queries that outlive us must not reach back into a dead object.
+    for (Query* q : std::set<Query*>(queries_))
+        q->forgetDatabase();
+    std::erase(registry(), this);
+}
+
+Database* Database::find(const QString& name)
+{
+    for (Database* db : registry())
+        if (db->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return db;
+    return nullptr;
+}
+
+void Database::setParamsText(const QString& text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    params_ = lines;
+}
+
+std::optional<QString> Database::param(const QString& name) const
+{
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        if (QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return std::nullopt;
+}
+
+void Database::attachHandle(sqlite3* handle)
+{
+    close();
+    if (!handle)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("No connection handle was given to database %1").arg(name_));
+    connection_ = std::make_unique<SqliteConnection>(handle, false, translator_);
+}
+
+void Database::open()
+{
+    if (connection_)
+        return;
+    const auto file = param(QStringLiteral("SERVER NAME"));
+    if (!file || file->isEmpty())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Database %1 has no SERVER NAME parameter").arg(name_));
+    connection_ = SqliteConnection::openFile(*file, translator_);
+    if (afterConnect) {
+        try {
+            afterConnect(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+void Database::close()
+{
+    closeDatasets();
+    for (Query* q : queries_)
+        q->releaseStatements();
+    connection_.reset();
+}
+
+void Database::closeDatasets()
+{
+    for (Query* q : std::set<Query*>(queries_))
+        q->close();
+}
+
+Connection& Database::connection()
+{
+    if (!connection_)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Database %1 is not connected").arg(name_));
+    return *connection_;
+}
+
+sqlite3* Database::handle() const { return connection_ ? connection_->handle() : nullptr; }
+
+} // namespace db

@@ -1,0 +1,72 @@
+// The database object: a named connection that queries find by name, its
+// connection-parameter list, and the datasets open on it. It either borrows
+// a handle opened by someone else (the host) or opens one of its own.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+struct sqlite3;
+
+namespace db {
+
+class Connection;
+class Query;
+class SqliteConnection;
+class Translator;
+
+class Database {
+public:
+    explicit Database(const QString& name);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The live database of that name (case-insensitive), or null.
+    static Database* find(const QString& name);
+    const QString& name() const { return name_; }
+
+    // Ordered "NAME=VALUE" lines, replaced as a whole.
+    void setParams(const QStringList& lines) { params_ = lines; }
+    void setParamsText(const QString& text); // lines separated by CR LF or LF
+    const QStringList& params() const { return params_; }
+    // The value of the first line of that name; empty but present for "NAME=".
+    std::optional<QString> param(const QString& name) const;
+
+    // Borrows a handle opened elsewhere; it is never closed here, and the
+    // after-connect event does not run.
+    void attachHandle(sqlite3* handle);
+    // Opens a connection of its own from the parameter "SERVER NAME" (the
+    // database file), then runs the after-connect event.
+    void open();
+    // Closes every dataset, then drops the connection (closing it if owned).
+    void close();
+    bool isConnected() const { return connection_ != nullptr; }
+    void closeDatasets();
+
+    std::function<void(Database&)> afterConnect;
+
+    // The dialect adapter every statement is prepared through.
+    void setTranslator(std::shared_ptr<Translator> translator) { translator_ = std::move(translator); }
+
+    // Throws DbError when the database is not connected.
+    Connection& connection();
+    sqlite3* handle() const;
+
+private:
+    friend class Query;
+    void registerQuery(Query* q) { queries_.insert(q); }
+    void unregisterQuery(Query* q) { queries_.erase(q); }
+
+    QString name_;
+    QStringList params_;
+    std::unique_ptr<SqliteConnection> connection_;
+    std::shared_ptr<Translator> translator_;
+    std::set<Query*> queries_;
+};
+
+} // namespace db

@@ -1,0 +1,24 @@
+// The one exception type of the database layer: the database's own code and
+// message, and the statement that failed (never its bound values).
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+class DbError : public std::runtime_error {
+public:
+    DbError(int code, const QString& message, const QString& statement = {});
+
+    int code() const { return code_; }
+    const QString& message() const { return message_; }
+    const QString& statement() const { return statement_; }
+
+private:
+    int code_;
+    QString message_;
+    QString statement_;
+};
+
+} // namespace db

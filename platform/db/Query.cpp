@@ -1,0 +1,370 @@
+// Query: text and parameters, preparing (once per text) through the
+// database's connection, running, buffering and navigating the rows.
+#include "Query.h"
+#include "Database.h"
+#include "DbError.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+namespace {
+constexpr int kMisuse = 21; // SQLITE_MISUSE: the caller broke a rule of this layer
+}
+
+Query::Query(Database* database) : database_(database) {}
+Query::Query(const QString& databaseName) : databaseName_(databaseName) {}
+
+Query::~Query()
+{
+    close();
+    releaseStatements();
+}
+
+void Query::setDatabase(Database* database)
+{
+    close();
+    releaseStatements();
+    database_ = database;
+}
+
+void Query::setDatabaseName(const QString& name)
+{
+    close();
+    releaseStatements();
+    database_ = nullptr;
+    databaseName_ = name;
+}
+
+Database* Query::resolveDatabase() const
+{
+    return database_ ? database_ : Database::find(databaseName_);
+}
+
+Database& Query::database() const
+{
+    Database* d = resolveDatabase();
+    if (!d)
+        throw DbError(kMisuse, QStringLiteral("Unknown database: %1").arg(databaseName_));
+    return *d;
+}
+
+void Query::setText(const QString& text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        lines.removeLast();
+    lines_ = lines;
+    textChanged();
+}
+
+void Query::setLines(const QStringList& lines)
+{
+    lines_ = lines;
+    textChanged();
+}
+
+void Query::addLine(const QString& line)
+{
+    lines_ << line;
+    textChanged();
+}
+
+void Query::setLine(int index, const QString& line)
+{
+    lines_[index] = line;
+    textChanged();
+}
+
+void Query::clearText()
+{
+    lines_.clear();
+    textChanged();
+}
+
+QString Query::text() const
+{
+    QString out;
+    for (const QString& line : lines_) {
+        out += line;
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void Query::textChanged()
+{
+    close();
+    parsed_ = parseParameters(text());
+    // Values survive for the names the new text still holds.
+    QHash<QString, Value> kept;
+    for (const QString& name : parsed_.names)
+        kept.insert(name, params_.value(name));
+    params_ = std::move(kept);
+}
+
+bool Query::hasParam(const QString& name) const { return params_.contains(name.toUpper()); }
+
+void Query::setParam(const QString& name, const Value& value)
+{
+    const QString key = name.toUpper();
+    auto it = params_.find(key);
+    if (it == params_.end())
+        throw DbError(kMisuse, QStringLiteral("Parameter '%1' not found").arg(name), text());
+    *it = value;
+}
+
+Value Query::param(const QString& name) const { return params_.value(name.toUpper()); }
+
+void Query::clearParams()
+{
+    for (auto& v : params_)
+        v = Value();
+}
+
+void Query::ensurePrepared(Database& database)
+{
+    if (prepared_ && preparedText_ == parsed_.text && registeredWith_ == &database)
+        return;
+    releaseStatements();
+    prepared_ = database.connection().prepare(parsed_.text);
+    preparedText_ = parsed_.text;
+    database.registerQuery(this);
+    registeredWith_ = &database;
+}
+
+void Query::releaseStatements()
+{
+    prepared_.reset();
+    preparedText_.clear();
+    if (registeredWith_)
+        registeredWith_->unregisterQuery(this);
+    registeredWith_ = nullptr;
+}
+
+void Query::forgetDatabase()
+{
+    open_ = false;
+    prepared_.reset();
+    registeredWith_ = nullptr;
+    if (database_ && database_ == resolveDatabase())
+        database_ = nullptr;
+}
+
+void Query::bindAll(Cursor& cursor) const
+{
+    cursor.reset();
+    cursor.clearBindings();
+    for (auto it = params_.cbegin(); it != params_.cend(); ++it)
+        cursor.bind(it.key(), it.value());
+}
+
+void Query::open()
+{
+    if (open_)
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    run(true);
+}
+
+void Query::exec()
+{
+    close();
+    run(false);
+}
+
+void Query::run(bool wantRows)
+{
+    Database& d = database();
+    try {
+        ensurePrepared(d);
+        auto& cursors = prepared_->cursors;
+        for (std::size_t i = 0; i < cursors.size(); ++i) {
+            Cursor& cursor = *cursors[i];
+            bindAll(cursor);
+            const bool last = i + 1 == cursors.size();
+            if (last && wantRows) {
+                rows_.reset(cursor.columnCount());
+                while (cursor.step())
+                    cursor.copyRow(rows_, rows_.appendRow());
+                resolveColumns(cursor);
+            } else {
+                while (cursor.step()) {
+                }
+            }
+            cursor.reset(); // releases the read lock at once
+        }
+    } catch (const DbError& e) {
+        rows_.reset(0);
+        if (e.statement().isEmpty() || e.statement() != text())
+            throw DbError(e.code(), e.message(), text());
+        throw;
+    }
+    if (wantRows) {
+        open_ = true;
+        current_ = rows_.rows() > 0 ? 0 : -1;
+        bof_ = true;
+        eof_ = rows_.rows() == 0;
+    }
+}
+
+void Query::resolveColumns(const Cursor& cursor)
+{
+    const int n = cursor.columnCount();
+    const bool known = prepared_->columnTypes.size() == std::size_t(n);
+    const bool named = prepared_->columnNames.size() == n;
+    columnNames_.clear();
+    columnTypes_.assign(n, FieldType::Unknown);
+    for (int c = 0; c < n; ++c) {
+        columnNames_ << (named ? prepared_->columnNames[c] : cursor.columnName(c));
+        FieldType t = known ? prepared_->columnTypes[c] : FieldType::Unknown;
+        if (t == FieldType::Unknown)
+            t = cursor.declaredType(c);
+        if (t == FieldType::Unknown)
+            t = rows_.storedType(c);
+        columnTypes_[c] = t;
+    }
+}
+
+void Query::close()
+{
+    open_ = false;
+    editing_ = false;
+    pending_.clear();
+    rows_.reset(0);
+    columnNames_.clear();
+    columnTypes_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+}
+
+void Query::requireOpen() const
+{
+    if (!open_)
+        throw DbError(kMisuse, QStringLiteral("Cannot perform this operation on a closed dataset"), text());
+}
+
+void Query::first()
+{
+    requireOpen();
+    cancel();
+    current_ = rows_.rows() ? 0 : -1;
+    bof_ = true;
+    eof_ = rows_.rows() == 0;
+}
+
+void Query::next()
+{
+    requireOpen();
+    cancel();
+    if (current_ + 1 < rows_.rows()) {
+        ++current_;
+        bof_ = false;
+        eof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void Query::prior()
+{
+    requireOpen();
+    cancel();
+    if (current_ > 0) {
+        --current_;
+        bof_ = false;
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+void Query::last()
+{
+    requireOpen();
+    cancel();
+    current_ = rows_.rows() - 1;
+    eof_ = true;
+    bof_ = rows_.rows() == 0;
+}
+
+void Query::moveTo(int row)
+{
+    requireOpen();
+    cancel();
+    if (row < 0 || row >= rows_.rows())
+        throw DbError(kMisuse, QStringLiteral("Row %1 is out of range").arg(row), text());
+    current_ = row;
+    bof_ = eof_ = false;
+}
+
+Field Query::field(int index)
+{
+    requireOpen();
+    if (index < 0 || index >= fieldCount())
+        throw DbError(kMisuse, QStringLiteral("Field index %1 out of range").arg(index), text());
+    return Field(this, index);
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < columnNames_.size(); ++i)
+        if (columnNames_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Field Query::fieldByName(const QString& name)
+{
+    requireOpen();
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(kMisuse, QStringLiteral("Field '%1' not found").arg(name), text());
+    return Field(this, i);
+}
+
+Value Query::currentValue(int index) const
+{
+    if (!open_ || current_ < 0)
+        return {};
+    if (editing_) {
+        auto it = pending_.find(index);
+        if (it != pending_.end())
+            return it->second;
+    }
+    return rows_.value(current_, index, columnTypes_.at(index));
+}
+
+void Query::edit()
+{
+    requireOpen();
+    if (current_ < 0)
+        throw DbError(kMisuse, QStringLiteral("Cannot edit an empty dataset"), text());
+    editing_ = true;
+}
+
+void Query::setFieldValue(int index, const Value& v)
+{
+    if (!editing_)
+        throw DbError(kMisuse, QStringLiteral("Dataset not in edit mode"), text());
+    pending_[index] = v;
+}
+
+void Query::post()
+{
+    if (!editing_)
+        return;
+    for (const auto& [index, v] : pending_)
+        rows_.set(current_, index, v);
+    pending_.clear();
+    editing_ = false;
+}
+
+void Query::cancel()
+{
+    pending_.clear();
+    editing_ = false;
+}
+
+} // namespace db

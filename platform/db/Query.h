@@ -1,0 +1,125 @@
+// The SQL query: a statement text kept as lines, named typed parameters, a
+// before-open event, and a buffered, navigable result whose rows can be
+// edited in a local cache that never reaches the database.
+#pragma once
+
+#include "Backend.h"
+#include "Field.h"
+#include "ParamParser.h"
+#include "RowBuffer.h"
+
+#include <QHash>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace db {
+
+class Database;
+
+class Query {
+public:
+    explicit Query(Database* database = nullptr);
+    explicit Query(const QString& databaseName);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void setDatabase(Database* database);
+    void setDatabaseName(const QString& name);
+    // The database by pointer or by name; throws DbError when there is none.
+    Database& database() const;
+
+    // Statement text. Any change closes the query.
+    void setText(const QString& text);
+    void setLines(const QStringList& lines);
+    void addLine(const QString& line);
+    void setLine(int index, const QString& line);
+    void clearText();
+    const QStringList& lines() const { return lines_; }
+    QString text() const; // every line followed by CR LF
+
+    // Parameters, by name without the colon, case-insensitive.
+    const QStringList& paramNames() const { return parsed_.names; }
+    bool hasParam(const QString& name) const;
+    void setParam(const QString& name, const Value& value); // throws for a name the text lacks
+    void setFloat(const QString& name, double v) { setParam(name, Value::fromFloat(v)); }
+    void setInteger(const QString& name, qint64 v) { setParam(name, Value::fromInteger(v)); }
+    void setDate(const QString& name, const QDate& v) { setParam(name, Value::fromDate(v)); }
+    void setDateTime(const QString& name, const QDateTime& v) { setParam(name, Value::fromDateTime(v)); }
+    void setString(const QString& name, const QString& v) { setParam(name, Value::fromText(v)); }
+    void setNull(const QString& name) { setParam(name, Value()); }
+    Value param(const QString& name) const;
+    void clearParams();
+
+    // Runs before every open; may change the text and the parameters.
+    std::function<void(Query&)> beforeOpen;
+
+    void open();
+    void exec();   // for statements without rows
+    void close();
+    bool isOpen() const { return open_; }
+
+    // Navigation over the buffered rows.
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recordCount() const { return open_ ? rows_.rows() : 0; }
+    int recNo() const { return current_ + 1; } // 1-based; 0 when empty
+    void moveTo(int row);                      // 0-based
+
+    int fieldCount() const { return int(columnNames_.size()); }
+    Field field(int index);
+    Field fieldByName(const QString& name); // throws when the field is missing
+    int fieldIndex(const QString& name) const; // -1 when missing
+    QString columnName(int index) const { return columnNames_.value(index); }
+    FieldType columnType(int index) const { return columnTypes_.at(index); }
+    Value currentValue(int index) const;
+
+    // Cached local edits of the current row: edit, set field values, post.
+    void edit();
+    void setFieldValue(int index, const Value& v);
+    void post();
+    void cancel();
+    bool isEditing() const { return editing_; }
+
+    std::size_t bufferMemory() const { return rows_.memoryUsed(); }
+
+private:
+    friend class Database;
+    void textChanged();
+    Database* resolveDatabase() const;
+    void ensurePrepared(Database& database);
+    void run(bool wantRows);
+    void bindAll(Cursor& cursor) const;
+    void resolveColumns(const Cursor& cursor);
+    void releaseStatements();
+    void forgetDatabase();
+    void requireOpen() const;
+
+    Database* database_ = nullptr;
+    Database* registeredWith_ = nullptr;
+    QString databaseName_;
+    QStringList lines_;
+    ParsedStatement parsed_;
+    QHash<QString, Value> params_;
+
+    std::optional<PreparedStatement> prepared_;
+    QString preparedText_;
+
+    bool open_ = false;
+    RowBuffer rows_;
+    QStringList columnNames_;
+    std::vector<FieldType> columnTypes_;
+    int current_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+
+    bool editing_ = false;
+    std::map<int, Value> pending_;
+};
+
+} // namespace db

@@ -1,0 +1,189 @@
+// SQLite backend. A statement handle is owned by a unique_ptr with
+// sqlite3_finalize as its deleter, so every path frees it, failing ones too.
+#include "SqliteBackend.h"
+#include "DbError.h"
+#include "RowBuffer.h"
+#include "Translator.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+[[noreturn]] void fail(sqlite3* handle, int rc, const QString& sql)
+{
+    const int code = handle ? sqlite3_extended_errcode(handle) : rc;
+    const QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(code, msg, sql);
+}
+
+FieldType typeFromDeclaration(const char* decl)
+{
+    if (!decl)
+        return FieldType::Unknown;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.startsWith("DATETIME") || d.startsWith("TIMESTAMP") || d == "DATE")
+        return FieldType::DateTime; // an Oracle DATE always carries a time of day
+    if (d.contains("INT"))
+        return FieldType::Integer;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return FieldType::Text;
+    if (d.contains("BLOB") || d.contains("RAW"))
+        return FieldType::Blob;
+    if (d.contains("NUM") || d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("DEC"))
+        return FieldType::Float;
+    return FieldType::Unknown;
+}
+
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(sqlite3* handle, StmtPtr stmt, QString sql)
+        : handle_(handle), stmt_(std::move(stmt)), sql_(std::move(sql)) {}
+
+    void bind(const QString& name, const Value& v) override
+    {
+        const int index = sqlite3_bind_parameter_index(stmt_.get(), (u':' + name).toUtf8().constData());
+        if (index == 0)
+            return;
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case Value::Kind::Null: rc = sqlite3_bind_null(stmt_.get(), index); break;
+        case Value::Kind::Integer: rc = sqlite3_bind_int64(stmt_.get(), index, v.toInteger()); break;
+        case Value::Kind::Float:
+        case Value::Kind::Date:
+        case Value::Kind::DateTime: rc = sqlite3_bind_double(stmt_.get(), index, v.toFloat()); break;
+        case Value::Kind::Text: {
+            // The host database treats an empty text as null; so do we.
+            const QByteArray utf8 = v.toText().toUtf8();
+            rc = utf8.isEmpty() ? sqlite3_bind_null(stmt_.get(), index)
+                                : sqlite3_bind_text(stmt_.get(), index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Kind::Bytes: {
+            const QByteArray b = v.toBytes();
+            rc = sqlite3_bind_blob(stmt_.get(), index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            fail(handle_, rc, sql_);
+    }
+
+    void clearBindings() override { sqlite3_clear_bindings(stmt_.get()); }
+
+    bool step() override
+    {
+        const int rc = sqlite3_step(stmt_.get());
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        // Take the message before the reset clears it.
+        const int code = sqlite3_extended_errcode(handle_);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(handle_));
+        sqlite3_reset(stmt_.get());
+        throw DbError(code, msg, sql_);
+    }
+
+    void reset() override { sqlite3_reset(stmt_.get()); }
+    int columnCount() const override { return sqlite3_column_count(stmt_.get()); }
+    QString columnName(int col) const override { return QString::fromUtf8(sqlite3_column_name(stmt_.get(), col)); }
+    FieldType declaredType(int col) const override { return typeFromDeclaration(sqlite3_column_decltype(stmt_.get(), col)); }
+
+    void copyRow(RowBuffer& rows, int row) const override
+    {
+        sqlite3_stmt* s = stmt_.get();
+        for (int c = 0, n = rows.columns(); c < n; ++c) {
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER: rows.setInteger(row, c, sqlite3_column_int64(s, c)); break;
+            case SQLITE_FLOAT: rows.setFloat(row, c, sqlite3_column_double(s, c)); break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                rows.setText(row, c, text, sqlite3_column_bytes(s, c));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const void* data = sqlite3_column_blob(s, c);
+                rows.setBytes(row, c, data, sqlite3_column_bytes(s, c));
+                break;
+            }
+            default: break; // the row starts as nulls
+            }
+        }
+    }
+
+private:
+    sqlite3* handle_;
+    StmtPtr stmt_;
+    QString sql_;
+};
+
+} // namespace
+
+std::unique_ptr<Cursor> prepareSqlite(sqlite3* handle, const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(handle, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK)
+        fail(handle, rc, sql);
+    if (!stmt)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The statement text is empty"), sql);
+    for (; tail && *tail; ++tail) {
+        if (!QChar::isSpace(uchar(*tail)) && *tail != ';')
+            throw DbError(SQLITE_MISUSE, QStringLiteral("Only one statement may be given at a time"), sql);
+    }
+    return std::make_unique<SqliteCursor>(handle, std::move(stmt), sql);
+}
+
+SqliteConnection::SqliteConnection(sqlite3* handle, bool owned, std::shared_ptr<Translator> translator)
+    : handle_(handle), owned_(owned), translator_(std::move(translator))
+{
+    if (translator_)
+        translator_->attach(handle_);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    if (owned_)
+        sqlite3_close_v2(handle_);
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const QString& path, std::shared_ptr<Translator> translator)
+{
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(handle);
+        throw DbError(rc, QStringLiteral("Cannot open database file '%1': %2").arg(path, msg));
+    }
+    sqlite3_busy_timeout(handle, 2000);
+    sqlite3_extended_result_codes(handle, 1);
+    return std::make_unique<SqliteConnection>(handle, true, std::move(translator));
+}
+
+PreparedStatement SqliteConnection::prepare(const QString& text)
+{
+    PreparedStatement out;
+    if (!translator_) {
+        out.cursors.push_back(prepareSqlite(handle_, text));
+        return out;
+    }
+    const auto translation = translator_->translate(text, handle_);
+    for (const QString& sql : translation->statements)
+        out.cursors.push_back(prepareSqlite(handle_, sql));
+    out.columnNames = translation->columnNames;
+    out.columnTypes = translation->columnTypes;
+    return out;
+}
+
+} // namespace db

@@ -1,0 +1,36 @@
+// The seam through which a dialect adapter rewrites statement texts before
+// the SQLite backend prepares them. Without one, SQLite text passes through.
+#pragma once
+
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+struct Translation {
+    // SQLite statements to run in order; parameters spelled ":NAME". The last
+    // one's rows are the result of a query that has rows.
+    QStringList statements;
+    // Result column names and types of the last statement, as the source
+    // dialect would give them; empty when the translator does not know.
+    QStringList columnNames;
+    std::vector<FieldType> columnTypes;
+};
+
+class Translator {
+public:
+    virtual ~Translator() = default;
+    // Called once for every connection the database takes on, so that the
+    // translator can register the functions its output calls.
+    virtual void attach(sqlite3* connection) = 0;
+    // Throws DbError for a statement it cannot translate.
+    virtual std::shared_ptr<const Translation> translate(const QString& text, sqlite3* connection) = 0;
+};
+
+} // namespace db
