@@ -85,7 +85,8 @@ void Database::open()
 void Database::close()
 {
     closeDatasets();
-    for (Query* q : queries_)
+    // Statements belong to the connection: they go before it does.
+    for (Query* q : std::set<Query*>(queries_))
         q->releaseStatements();
     connection_.reset();
 }

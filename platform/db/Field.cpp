@@ -10,16 +10,18 @@ Value Field::value() const { return query_->currentValue(index_); }
 
 QString Field::asString() const
 {
-    const Value v = value();
     switch (type()) {
     case FieldType::Date:
-    case FieldType::DateTime: return v.isNull() || !v.isNumeric() ? v.toText() : displayText();
-    default: return v.toText();
+    case FieldType::DateTime: {
+        const Value v = value();
+        return v.isNull() || !v.isNumeric() ? v.toText() : displayText();
+    }
+    default: return query_->currentText(index_);
     }
 }
 
-double Field::asFloat() const { return value().toFloat(); }
-qint64 Field::asInteger() const { return value().toInteger(); }
+double Field::asFloat() const { return query_->currentFloat(index_); }
+qint64 Field::asInteger() const { return query_->currentInteger(index_); }
 
 QDateTime Field::asDateTime() const
 {

@@ -3,6 +3,7 @@
 #include "Query.h"
 #include "Database.h"
 #include "DbError.h"
+#include "Translator.h"
 
 #include <QRegularExpression>
 
@@ -110,7 +111,7 @@ void Query::setParam(const QString& name, const Value& value)
     const QString key = name.toUpper();
     auto it = params_.find(key);
     if (it == params_.end())
-        throw DbError(kMisuse, QStringLiteral("Parameter '%1' not found").arg(name), text());
+        throw DbError(kMisuse, QStringLiteral("Parameter '%1' not found").arg(name), errorText());
     *it = value;
 }
 
@@ -135,6 +136,7 @@ void Query::ensurePrepared(Database& database)
 
 void Query::releaseStatements()
 {
+    stopFetching();
     prepared_.reset();
     preparedText_.clear();
     if (registeredWith_)
@@ -144,6 +146,7 @@ void Query::releaseStatements()
 
 void Query::forgetDatabase()
 {
+    fetching_ = nullptr;
     open_ = false;
     prepared_.reset();
     registeredWith_ = nullptr;
@@ -183,21 +186,22 @@ void Query::run(bool wantRows)
         for (std::size_t i = 0; i < cursors.size(); ++i) {
             Cursor& cursor = *cursors[i];
             bindAll(cursor);
-            const bool last = i + 1 == cursors.size();
-            if (last && wantRows) {
+            if (i + 1 == cursors.size() && wantRows) {
                 rows_.reset(cursor.columnCount());
-                while (cursor.step())
-                    cursor.copyRow(rows_, rows_.appendRow());
+                rowBase_ = 0;
+                fetching_ = &cursor;
+                fetchRow();
                 resolveColumns(cursor);
             } else {
                 while (cursor.step()) {
                 }
+                cursor.reset(); // releases the statement's locks at once
             }
-            cursor.reset(); // releases the read lock at once
         }
     } catch (const DbError& e) {
+        stopFetching();
         rows_.reset(0);
-        if (e.statement().isEmpty() || e.statement() != text())
+        if (e.statement() != text())
             throw DbError(e.code(), e.message(), text());
         throw;
     }
@@ -207,6 +211,46 @@ void Query::run(bool wantRows)
         bof_ = true;
         eof_ = rows_.rows() == 0;
     }
+}
+
+bool Query::fetchRow()
+{
+    if (!fetching_)
+        return false;
+    try {
+        if (!fetching_->step()) {
+            stopFetching();
+            return false;
+        }
+        if (uniDirectional_ && rows_.rows() > 0) {
+            rowBase_ += rows_.rows();
+            rows_.clearRows();
+        }
+        fetching_->copyRow(rows_, rows_.appendRow());
+        return true;
+    } catch (const DbError& e) {
+        close();
+        throw DbError(e.code(), e.message(), text());
+    }
+}
+
+void Query::fetchAll()
+{
+    while (fetchRow()) {
+    }
+}
+
+void Query::stopFetching()
+{
+    if (fetching_)
+        fetching_->reset();
+    fetching_ = nullptr;
+}
+
+void Query::setUniDirectional(bool on)
+{
+    close();
+    uniDirectional_ = on;
 }
 
 void Query::resolveColumns(const Cursor& cursor)
@@ -229,6 +273,7 @@ void Query::resolveColumns(const Cursor& cursor)
 
 void Query::close()
 {
+    stopFetching();
     open_ = false;
     editing_ = false;
     pending_.clear();
@@ -236,19 +281,43 @@ void Query::close()
     columnNames_.clear();
     columnTypes_.clear();
     current_ = -1;
+    rowBase_ = 0;
     bof_ = eof_ = true;
+}
+
+QString Query::errorText() const
+{
+    const Database* d = resolveDatabase();
+    return d && d->translator_ ? d->translator_->textForErrors(text()) : text();
 }
 
 void Query::requireOpen() const
 {
     if (!open_)
-        throw DbError(kMisuse, QStringLiteral("Cannot perform this operation on a closed dataset"), text());
+        throw DbError(kMisuse, QStringLiteral("Cannot perform this operation on a closed dataset"), errorText());
+}
+
+void Query::requireBidirectional() const
+{
+    if (uniDirectional_)
+        throw DbError(kMisuse, QStringLiteral("Operation not allowed on a unidirectional dataset"), text());
+}
+
+int Query::recordCount()
+{
+    if (!open_)
+        return 0;
+    requireBidirectional();
+    fetchAll();
+    return rows_.rows();
 }
 
 void Query::first()
 {
     requireOpen();
     cancel();
+    if (uniDirectional_ && rowBase_ > 0)
+        requireBidirectional();
     current_ = rows_.rows() ? 0 : -1;
     bof_ = true;
     eof_ = rows_.rows() == 0;
@@ -258,8 +327,8 @@ void Query::next()
 {
     requireOpen();
     cancel();
-    if (current_ + 1 < rows_.rows()) {
-        ++current_;
+    if (current_ + 1 < rows_.rows() || fetchRow()) {
+        current_ = uniDirectional_ ? 0 : current_ + 1;
         bof_ = false;
         eof_ = false;
     } else {
@@ -270,6 +339,7 @@ void Query::next()
 void Query::prior()
 {
     requireOpen();
+    requireBidirectional();
     cancel();
     if (current_ > 0) {
         --current_;
@@ -283,7 +353,9 @@ void Query::prior()
 void Query::last()
 {
     requireOpen();
+    requireBidirectional();
     cancel();
+    fetchAll();
     current_ = rows_.rows() - 1;
     eof_ = true;
     bof_ = rows_.rows() == 0;
@@ -292,7 +364,10 @@ void Query::last()
 void Query::moveTo(int row)
 {
     requireOpen();
+    requireBidirectional();
     cancel();
+    while (row >= rows_.rows() && fetchRow()) {
+    }
     if (row < 0 || row >= rows_.rows())
         throw DbError(kMisuse, QStringLiteral("Row %1 is out of range").arg(row), text());
     current_ = row;
@@ -303,7 +378,7 @@ Field Query::field(int index)
 {
     requireOpen();
     if (index < 0 || index >= fieldCount())
-        throw DbError(kMisuse, QStringLiteral("Field index %1 out of range").arg(index), text());
+        throw DbError(kMisuse, QStringLiteral("Field index %1 out of range").arg(index), errorText());
     return Field(this, index);
 }
 
@@ -320,7 +395,7 @@ Field Query::fieldByName(const QString& name)
     requireOpen();
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DbError(kMisuse, QStringLiteral("Field '%1' not found").arg(name), text());
+        throw DbError(kMisuse, QStringLiteral("Field '%1' not found").arg(name), errorText());
     return Field(this, i);
 }
 
@@ -336,18 +411,39 @@ Value Query::currentValue(int index) const
     return rows_.value(current_, index, columnTypes_.at(index));
 }
 
+double Query::currentFloat(int index) const
+{
+    if (!open_ || current_ < 0 || editing_)
+        return currentValue(index).toFloat();
+    return rows_.toFloat(current_, index);
+}
+
+qint64 Query::currentInteger(int index) const
+{
+    if (!open_ || current_ < 0 || editing_)
+        return currentValue(index).toInteger();
+    return rows_.toInteger(current_, index);
+}
+
+QString Query::currentText(int index) const
+{
+    if (!open_ || current_ < 0 || editing_)
+        return currentValue(index).toText();
+    return rows_.toText(current_, index);
+}
+
 void Query::edit()
 {
     requireOpen();
     if (current_ < 0)
-        throw DbError(kMisuse, QStringLiteral("Cannot edit an empty dataset"), text());
+        throw DbError(kMisuse, QStringLiteral("Cannot edit an empty dataset"), errorText());
     editing_ = true;
 }
 
 void Query::setFieldValue(int index, const Value& v)
 {
     if (!editing_)
-        throw DbError(kMisuse, QStringLiteral("Dataset not in edit mode"), text());
+        throw DbError(kMisuse, QStringLiteral("Dataset not in edit mode"), errorText());
     pending_[index] = v;
 }
 

@@ -65,11 +65,18 @@ public:
     void next();
     void prior();
     void last();
+    // Rows are fetched as navigation reaches them; counting or going to the
+    // last row fetches them all.
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    int recordCount() const { return open_ ? rows_.rows() : 0; }
-    int recNo() const { return current_ + 1; } // 1-based; 0 when empty
+    int recordCount();
+    int recNo() const { return current_ < 0 ? 0 : rowBase_ + current_ + 1; } // 1-based; 0 when empty
     void moveTo(int row);                      // 0-based
+
+    // A unidirectional query keeps only the current row: it walks forward
+    // once, with constant memory, as a report pipeline does.
+    void setUniDirectional(bool on);
+    bool isUniDirectional() const { return uniDirectional_; }
 
     int fieldCount() const { return int(columnNames_.size()); }
     Field field(int index);
@@ -78,6 +85,9 @@ public:
     QString columnName(int index) const { return columnNames_.value(index); }
     FieldType columnType(int index) const { return columnTypes_.at(index); }
     Value currentValue(int index) const;
+    double currentFloat(int index) const;
+    qint64 currentInteger(int index) const;
+    QString currentText(int index) const;
 
     // Cached local edits of the current row: edit, set field values, post.
     void edit();
@@ -99,6 +109,11 @@ private:
     void releaseStatements();
     void forgetDatabase();
     void requireOpen() const;
+    void requireBidirectional() const;
+    bool fetchRow();
+    void fetchAll();
+    void stopFetching();
+    QString errorText() const; // the text as errors may carry it
 
     Database* database_ = nullptr;
     Database* registeredWith_ = nullptr;
@@ -114,7 +129,10 @@ private:
     RowBuffer rows_;
     QStringList columnNames_;
     std::vector<FieldType> columnTypes_;
-    int current_ = -1;
+    int current_ = -1;       // index into rows_
+    int rowBase_ = 0;        // rows dropped ahead of rows_ (unidirectional)
+    Cursor* fetching_ = nullptr; // the cursor whose rows are not all fetched yet
+    bool uniDirectional_ = false;
     bool bof_ = true;
     bool eof_ = true;
 

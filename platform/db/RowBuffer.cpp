@@ -1,22 +1,62 @@
 #include "RowBuffer.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace db {
+
+void RowBuffer::BlockFree::operator()(char* p) const { std::free(p); }
+
+RowBuffer::Block RowBuffer::allocateBlock(std::size_t bytes)
+{
+    constexpr std::size_t kPage = 4096;
+    const std::size_t rounded = (bytes + kPage - 1) / kPage * kPage;
+    char* p = static_cast<char*>(std::aligned_alloc(kPage, rounded));
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return Block(p);
+}
 
 void RowBuffer::reset(int columns)
 {
     columns_ = columns;
-    cells_.clear();
-    arena_.clear();
+    rows_ = 0;
+    const std::size_t fit = columns > 0 ? std::max<std::size_t>(1, kBlockBytes / (sizeof(Cell) * columns)) : 1;
+    blockShift_ = 0;
+    while ((std::size_t(2) << blockShift_) <= fit)
+        ++blockShift_;
+    rowsPerBlock_ = std::size_t(1) << blockShift_;
+    blockMask_ = rowsPerBlock_ - 1;
+    cellBlocks_.clear();
+    textBlocks_.clear();
+    textUsed_ = kBlockBytes;
+    bigTextBytes_ = 0;
+}
+
+void RowBuffer::clearRows()
+{
+    rows_ = 0;
+    // Large values sit ahead of the current text block; only that one stays.
+    if (textBlocks_.size() > 1)
+        textBlocks_.erase(textBlocks_.begin(), textBlocks_.end() - 1);
+    textUsed_ = textBlocks_.empty() ? kBlockBytes : 0;
+    bigTextBytes_ = 0;
 }
 
 int RowBuffer::appendRow()
 {
-    const int row = rows();
-    Cell empty{};
-    empty.kind = Kind::Null;
-    cells_.insert(cells_.end(), columns_, empty);
+    const int row = rows_++;
+    if (columns_ == 0)
+        return row;
+    if (std::size_t(row) / rowsPerBlock_ >= cellBlocks_.size())
+        cellBlocks_.push_back(allocateBlock(cellBlockBytes()));
+    Cell* first = &cell(row, 0);
+    for (int c = 0; c < columns_; ++c)
+        first[c].kind = Kind::Null;
     return row;
 }
 
@@ -38,13 +78,29 @@ void RowBuffer::setFloat(int row, int col, double v)
 
 void RowBuffer::store(Cell& c, Kind kind, const void* data, qsizetype size)
 {
-    c.offset = arena_.size();
-    c.size = static_cast<std::uint32_t>(size);
     c.kind = kind;
-    if (size > 0) {
-        arena_.resize(arena_.size() + size);
-        std::memcpy(arena_.data() + c.offset, data, size);
+    c.size = static_cast<std::uint32_t>(size);
+    c.bytes = nullptr;
+    if (size <= 0)
+        return;
+    const auto n = std::size_t(size);
+    char* target;
+    if (n > kBlockBytes / 4) {
+        // A large value gets a block of its own, kept before the current one.
+        Block big = allocateBlock(n);
+        target = big.get();
+        bigTextBytes_ += n;
+        textBlocks_.insert(textBlocks_.empty() ? textBlocks_.end() : textBlocks_.end() - 1, std::move(big));
+    } else {
+        if (textUsed_ + n > kBlockBytes) {
+            textBlocks_.push_back(allocateBlock(kBlockBytes));
+            textUsed_ = 0;
+        }
+        target = textBlocks_.back().get() + textUsed_;
+        textUsed_ += n;
     }
+    std::memcpy(target, data, n);
+    c.bytes = target;
 }
 
 void RowBuffer::setText(int row, int col, const char* utf8, qsizetype size)
@@ -86,8 +142,8 @@ Value RowBuffer::value(int row, int col, FieldType type) const
     case Kind::Null: return {};
     case Kind::Integer: raw = Value::fromInteger(c.integer); break;
     case Kind::Float: raw = Value::fromFloat(c.real); break;
-    case Kind::Text: raw = Value::fromText(QString::fromUtf8(bytes(c))); break;
-    case Kind::Blob: raw = Value::fromBytes(bytes(c).toByteArray()); break;
+    case Kind::Text: raw = Value::fromText(QString::fromUtf8(c.bytes, c.size)); break;
+    case Kind::Blob: raw = Value::fromBytes(QByteArray(c.bytes, c.size)); break;
     }
     switch (type) {
     case FieldType::Date: return raw.isNumeric() ? Value::fromDate(raw.toFloat()) : raw;
@@ -98,9 +154,36 @@ Value RowBuffer::value(int row, int col, FieldType type) const
     }
 }
 
+double RowBuffer::toFloat(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    switch (c.kind) {
+    case Kind::Null: return 0.0;
+    case Kind::Integer: return double(c.integer);
+    case Kind::Float: return c.real;
+    default: return value(row, col, FieldType::Unknown).toFloat();
+    }
+}
+
+qint64 RowBuffer::toInteger(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    switch (c.kind) {
+    case Kind::Null: return 0;
+    case Kind::Integer: return c.integer;
+    default: return value(row, col, FieldType::Unknown).toInteger();
+    }
+}
+
+QString RowBuffer::toText(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    return c.kind == Kind::Text ? QString::fromUtf8(c.bytes, c.size) : value(row, col, FieldType::Unknown).toText();
+}
+
 FieldType RowBuffer::storedType(int col) const
 {
-    for (int r = 0, n = rows(); r < n; ++r) {
+    for (int r = 0; r < rows_; ++r) {
         switch (cell(r, col).kind) {
         case Kind::Null: continue;
         case Kind::Integer: return FieldType::Integer;
@@ -110,11 +193,6 @@ FieldType RowBuffer::storedType(int col) const
         }
     }
     return FieldType::Text;
-}
-
-std::size_t RowBuffer::memoryUsed() const
-{
-    return cells_.capacity() * sizeof(Cell) + arena_.capacity();
 }
 
 } // namespace db

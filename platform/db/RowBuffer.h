@@ -1,12 +1,13 @@
-// The rows of an open query, kept column-interleaved in one flat array of
-// small cells; text and blobs live in one shared arena. This keeps a buffered
-// row at a few dozen bytes and avoids an allocation per value.
+// The rows of an open query, kept row by row as small fixed-size cells; text
+// and blobs live in shared blocks. This keeps a buffered row at a few dozen
+// bytes and avoids an allocation per value.
 #pragma once
 
 #include "Value.h"
 
 #include <QByteArrayView>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -15,8 +16,10 @@ class RowBuffer {
 public:
     void reset(int columns);
     int columns() const { return columns_; }
-    int rows() const { return columns_ ? static_cast<int>(cells_.size() / columns_) : 0; }
+    int rows() const { return rows_; }
 
+    // Forgets the rows but keeps the storage, for reuse.
+    void clearRows();
     // Appends a row of nulls and returns its index.
     int appendRow();
 
@@ -30,30 +33,56 @@ public:
     bool isNull(int row, int col) const { return cell(row, col).kind == Kind::Null; }
     // The value as stored, read as the field type says (dates are numbers).
     Value value(int row, int col, FieldType type) const;
+    // Numbers read straight from the cell; other kinds go through Value.
+    double toFloat(int row, int col) const;
+    qint64 toInteger(int row, int col) const;
+    QString toText(int row, int col) const;
     // The first storage kind met in a column, for columns of unknown type.
     FieldType storedType(int col) const;
 
-    std::size_t memoryUsed() const;
+    std::size_t memoryUsed() const
+    {
+        return cellBlocks_.size() * cellBlockBytes() + textBlocks_.size() * kBlockBytes + bigTextBytes_;
+    }
 
 private:
+    // Storage grows in 2 MiB blocks that never move, so growing never copies
+    // what is already buffered and text cells can point straight at their
+    // bytes. Blocks are offered to the kernel as huge pages.
+    static constexpr std::size_t kBlockBytes = std::size_t(2) << 20;
+    struct BlockFree {
+        void operator()(char* p) const;
+    };
+    using Block = std::unique_ptr<char[], BlockFree>;
+    static Block allocateBlock(std::size_t bytes);
+
     enum class Kind : std::uint8_t { Null, Integer, Float, Text, Blob };
     struct Cell {
         union {
             qint64 integer;
             double real;
-            std::uint64_t offset;
+            const char* bytes;
         };
         std::uint32_t size;
         Kind kind;
     };
-    const Cell& cell(int row, int col) const { return cells_[std::size_t(row) * columns_ + col]; }
-    Cell& cell(int row, int col) { return cells_[std::size_t(row) * columns_ + col]; }
-    QByteArrayView bytes(const Cell& c) const { return QByteArrayView(arena_.data() + c.offset, c.size); }
+    Cell& cell(int row, int col) const
+    {
+        const auto r = std::size_t(row);
+        return reinterpret_cast<Cell*>(cellBlocks_[r >> blockShift_].get())[(r & blockMask_) * columns_ + col];
+    }
     void store(Cell& c, Kind kind, const void* data, qsizetype size);
+    std::size_t cellBlockBytes() const { return rowsPerBlock_ * columns_ * sizeof(Cell); }
 
     int columns_ = 0;
-    std::vector<Cell> cells_;
-    std::vector<char> arena_;
+    int rows_ = 0;
+    std::size_t rowsPerBlock_ = 1; // a power of two, so that a row is found by shifting
+    unsigned blockShift_ = 0;
+    std::size_t blockMask_ = 0;
+    std::vector<Block> cellBlocks_;
+    std::vector<Block> textBlocks_;
+    std::size_t textUsed_ = kBlockBytes; // bytes used in the last text block
+    std::size_t bigTextBytes_ = 0;
 };
 
 } // namespace db

@@ -98,19 +98,22 @@ public:
 
     void copyRow(RowBuffer& rows, int row) const override
     {
+        // sqlite3_column_value takes the connection's mutex once; the
+        // sqlite3_value_* readers after it take none.
         sqlite3_stmt* s = stmt_.get();
         for (int c = 0, n = rows.columns(); c < n; ++c) {
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER: rows.setInteger(row, c, sqlite3_column_int64(s, c)); break;
-            case SQLITE_FLOAT: rows.setFloat(row, c, sqlite3_column_double(s, c)); break;
+            sqlite3_value* v = sqlite3_column_value(s, c);
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: rows.setInteger(row, c, sqlite3_value_int64(v)); break;
+            case SQLITE_FLOAT: rows.setFloat(row, c, sqlite3_value_double(v)); break;
             case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-                rows.setText(row, c, text, sqlite3_column_bytes(s, c));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                rows.setText(row, c, text, sqlite3_value_bytes(v));
                 break;
             }
             case SQLITE_BLOB: {
-                const void* data = sqlite3_column_blob(s, c);
-                rows.setBytes(row, c, data, sqlite3_column_bytes(s, c));
+                const void* data = sqlite3_value_blob(v);
+                rows.setBytes(row, c, data, sqlite3_value_bytes(v));
                 break;
             }
             default: break; // the row starts as nulls

@@ -31,6 +31,9 @@ public:
     virtual void attach(sqlite3* connection) = 0;
     // Throws DbError for a statement it cannot translate.
     virtual std::shared_ptr<const Translation> translate(const QString& text, sqlite3* connection) = 0;
+    // The form of a statement text that errors may carry: the text itself,
+    // or one with secrets it holds (a role's password) blanked out.
+    virtual QString textForErrors(const QString& text) const { return text; }
 };
 
 } // namespace db

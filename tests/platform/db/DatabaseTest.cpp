@@ -1,0 +1,105 @@
+// The database object: names, parameter list, borrowed and own connections.
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+TEST(DatabaseTest, ParameterListReadsTheFirstLineOfAName)
+{
+    db::Database d("Params_DB");
+    d.setParamsText("LANGUAGE=2\r\nDEFAULT COMPANY=\r\nLANGUAGE=3\r\n");
+    EXPECT_EQ(d.params().size(), 3);
+    EXPECT_EQ(d.param("language"), QString("2"));
+    ASSERT_TRUE(d.param("DEFAULT COMPANY").has_value());
+    EXPECT_EQ(*d.param("DEFAULT COMPANY"), "");
+    EXPECT_FALSE(d.param("MISSING").has_value());
+    d.setParams({"A=1"});
+    EXPECT_FALSE(d.param("LANGUAGE").has_value()) << "the list is replaced as a whole";
+}
+
+TEST(DatabaseTest, QueriesFindTheirDatabaseByName)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &handle), SQLITE_OK);
+    {
+        db::Database d("Data_Base");
+        EXPECT_EQ(db::Database::find("data_base"), &d);
+        db::Query q("Data_Base");
+        q.setText("select 1");
+        EXPECT_THROW(q.open(), db::DbError) << "a closed database is an error, not a crash";
+        d.attachHandle(handle);
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 1);
+        d.closeDatasets();
+        EXPECT_FALSE(q.isOpen());
+        d.close();
+    }
+    EXPECT_EQ(db::Database::find("Data_Base"), nullptr);
+    // The borrowed handle is still open and usable.
+    EXPECT_EQ(sqlite3_exec(handle, "select 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+}
+
+TEST(DatabaseTest, OwnConnectionRunsTheAfterConnectEvent)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("own.db");
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+        sqlite3_exec(h, "create table s (v VARCHAR2(10))", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    db::Database d("Own_DB");
+    int events = 0;
+    d.afterConnect = [&](db::Database& self) {
+        ++events;
+        db::Query q(&self);
+        q.setText("insert into s values ('connected')");
+        q.exec();
+    };
+    EXPECT_THROW(d.open(), db::DbError) << "no SERVER NAME";
+    d.setParams({"SERVER NAME=" + dir.filePath("missing.db")});
+    EXPECT_THROW(d.open(), db::DbError);
+    EXPECT_FALSE(d.isConnected());
+    d.setParams({"SERVER NAME=" + file});
+    d.open();
+    EXPECT_EQ(events, 1);
+    db::Query q(&d);
+    q.setText("select v from s");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "connected");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &other), SQLITE_OK);
+    d.attachHandle(other);
+    EXPECT_EQ(events, 1) << "a borrowed handle does not run the event";
+    EXPECT_FALSE(q.isOpen());
+    d.close();
+    sqlite3_close(other);
+}
+
+TEST(DatabaseTest, AfterConnectFailureLeavesTheDatabaseClosed)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("f.db");
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+    sqlite3_close(h);
+    db::Database d("Failing_DB");
+    d.setParams({"SERVER NAME=" + file});
+    d.afterConnect = [](db::Database& self) {
+        db::Query q(&self);
+        q.setText("select * from nothing_here");
+        q.open();
+    };
+    EXPECT_THROW(d.open(), db::DbError);
+    EXPECT_FALSE(d.isConnected());
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// Query over an embedded database: binds, text changes, events, navigation,
+// field types, cached edits and failures.
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/FormatSettings.h"
+#include "db/Query.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sqlite3_open(":memory:", &handle), SQLITE_OK);
+        exec("create table t (id INTEGER, name VARCHAR2(20), qty NUMBER(12,3), made DATE, pic BLOB)");
+        exec("insert into t values (1, 'one', 1.5, 45000.5, x'0102')");
+        exec("insert into t values (2, 'two', 2, 45001, null)");
+        exec("insert into t values (3, null, null, null, null)");
+        database.attachHandle(handle);
+    }
+    void TearDown() override
+    {
+        database.close();
+        sqlite3_close(handle);
+    }
+    void exec(const char* sql) { ASSERT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    int count(const char* sql)
+    {
+        db::Query q(&database);
+        q.setText(sql);
+        q.open();
+        return int(q.field(0).asInteger());
+    }
+
+    sqlite3* handle = nullptr;
+    db::Database database{"Test_DB"};
+};
+
+TEST_F(QueryTest, TextIsKeptAsLinesEndedByCrLf)
+{
+    db::Query q(&database);
+    q.setText("select *\nfrom t\r\nwhere id = :id");
+    EXPECT_EQ(q.lines().size(), 3);
+    q.addLine("order by id");
+    EXPECT_EQ(q.text(), "select *\r\nfrom t\r\nwhere id = :id\r\norder by id\r\n");
+    q.setInteger("id", 2);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    q.setLine(3, "");
+    EXPECT_FALSE(q.isOpen()) << "changing the text closes the query";
+}
+
+TEST_F(QueryTest, BindsOfEachTypeRoundTrip)
+{
+    db::Query q(&database);
+    q.setText("select :f, :i, :d, :dt, :s, :n, :e");
+    q.setFloat("f", 2.25);
+    q.setInteger("i", 7);
+    q.setDate("d", QDate(2026, 12, 15));
+    q.setDateTime("dt", QDateTime(QDate(2026, 12, 15), QTime(13, 30)));
+    q.setString("s", QString::fromUtf8("açúcar"));
+    q.setNull("n");
+    q.setString("e", "");
+    q.open();
+    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 2.25);
+    EXPECT_EQ(q.field(1).asInteger(), 7);
+    EXPECT_EQ(q.field(2).asDateTime().date(), QDate(2026, 12, 15));
+    EXPECT_EQ(q.field(3).asDateTime(), QDateTime(QDate(2026, 12, 15), QTime(13, 30)));
+    EXPECT_EQ(q.field(4).asString(), QString::fromUtf8("açúcar"));
+    EXPECT_TRUE(q.field(5).isNull());
+    EXPECT_TRUE(q.field(6).isNull()) << "an empty text binds as null";
+}
+
+TEST_F(QueryTest, UnsetParameterIsNullAndOneValueServesEveryOccurrence)
+{
+    db::Query q(&database);
+    q.setText("select count(*) from t where id = :k or id = :K + 1 or name = :unset");
+    q.setInteger("k", 1);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+}
+
+TEST_F(QueryTest, ValuesSurviveATextChangeForNamesStillThere)
+{
+    db::Query q(&database);
+    q.setText("select id from t where id = :a or id = :b");
+    q.setInteger("a", 1);
+    q.setInteger("b", 2);
+    q.setText("select id from t where id = :A");
+    EXPECT_EQ(q.param("a").toInteger(), 1);
+    EXPECT_FALSE(q.hasParam("b"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
+TEST_F(QueryTest, BindingAnUnknownNameFails)
+{
+    db::Query q(&database);
+    q.setText("select id from t where id = :a");
+    EXPECT_THROW(q.setInteger("nope", 1), db::DbError);
+}
+
+TEST_F(QueryTest, BeforeOpenMayChangeTextAndBinds)
+{
+    db::Query q(&database);
+    q.setText("select id from t where id = :a");
+    int calls = 0;
+    q.beforeOpen = [&](db::Query& self) {
+        ++calls;
+        self.setText("select id from t where id >= :a order by id");
+        self.setInteger("a", 2);
+    };
+    q.open();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+}
+
+TEST_F(QueryTest, NavigationFollowsTheDesktopDatasetRules)
+{
+    db::Query q(&database);
+    q.setText("select id from t order by id");
+    q.open();
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    std::vector<qint64> seen;
+    for (; !q.eof(); q.next())
+        seen.push_back(q.field(0).asInteger());
+    EXPECT_EQ(seen, (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(q.field(0).asInteger(), 3) << "eof stays on the last row";
+    q.prior();
+    EXPECT_EQ(q.recNo(), 2);
+    q.first();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 1);
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recordCount(), 3);
+
+    q.close();
+    q.setText("select id from t where 0");
+    q.open();
+    EXPECT_TRUE(q.eof() && q.bof());
+    EXPECT_EQ(q.recNo(), 0);
+}
+
+TEST_F(QueryTest, UnidirectionalWalksForwardOnce)
+{
+    db::Query q(&database);
+    q.setUniDirectional(true);
+    q.setText("select id, name from t order by id");
+    q.open();
+    std::vector<qint64> seen;
+    QStringList names;
+    for (; !q.eof(); q.next()) {
+        seen.push_back(q.field(0).asInteger());
+        names << q.field(1).asString();
+        EXPECT_EQ(q.recNo(), int(seen.size()));
+    }
+    EXPECT_EQ(seen, (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(names, (QStringList{"one", "two", ""}));
+    EXPECT_THROW(q.prior(), db::DbError);
+    EXPECT_THROW(q.first(), db::DbError);
+}
+
+TEST_F(QueryTest, FieldsCarryTypesAndDisplayTexts)
+{
+    db::FormatSettings::current().locale = QLocale(QLocale::Portuguese, QLocale::Brazil);
+    db::Query q(&database);
+    q.setText("select id, name, qty, made, pic, id * 2 as twice from t order by id");
+    q.open();
+    const std::vector<db::FieldType> types{db::FieldType::Integer, db::FieldType::Text, db::FieldType::Float,
+                                           db::FieldType::DateTime, db::FieldType::Blob, db::FieldType::Integer};
+    for (int i = 0; i < q.fieldCount(); ++i)
+        EXPECT_EQ(q.field(i).type(), types[i]) << q.field(i).name().toStdString();
+    EXPECT_EQ(q.fieldByName("QTY").displayText(), "1,5");
+    EXPECT_EQ(q.fieldByName("made").displayText(), "15/03/2023 12:00:00");
+    EXPECT_EQ(q.fieldByName("pic").asBytes(), QByteArray("\x01\x02", 2));
+    EXPECT_THROW(q.fieldByName("missing"), db::DbError);
+    q.next();
+    EXPECT_EQ(q.fieldByName("made").displayText(), "16/03/2023");
+    q.next();
+    EXPECT_TRUE(q.fieldByName("qty").isNull());
+    EXPECT_EQ(q.fieldByName("qty").displayText(), "");
+    db::FormatSettings::current().locale = QLocale::c();
+}
+
+TEST_F(QueryTest, CachedEditsNeverReachTheDatabase)
+{
+    db::Query q(&database);
+    q.setText("select id, name from t order by id");
+    q.open();
+    q.edit();
+    q.fieldByName("name").setValue(db::Value::fromText("ticked"));
+    EXPECT_EQ(q.fieldByName("name").asString(), "ticked") << "pending value is visible while editing";
+    q.post();
+    q.next();
+    q.first();
+    EXPECT_EQ(q.fieldByName("name").asString(), "ticked");
+    EXPECT_EQ(count("select count(*) from t where name = 'ticked'"), 0);
+
+    q.edit();
+    q.fieldByName("name").setValue(db::Value::fromText("dropped"));
+    q.cancel();
+    EXPECT_EQ(q.fieldByName("name").asString(), "ticked");
+    q.close();
+    EXPECT_THROW(q.edit(), db::DbError);
+}
+
+TEST_F(QueryTest, ExecRunsStatementsWithoutRows)
+{
+    db::Query q(&database);
+    q.setText("insert into t (id, name) values (:id, :name)");
+    q.setInteger("id", 9);
+    q.setString("name", "nine");
+    q.exec();
+    q.setInteger("id", 10);
+    q.exec(); // the same prepared statement again
+    EXPECT_EQ(count("select count(*) from t where id >= 9"), 2);
+}
+
+TEST_F(QueryTest, ErrorsCarryCodeMessageAndStatement)
+{
+    exec("create table u (k INTEGER PRIMARY KEY)");
+    db::Query q(&database);
+    q.setText("insert into u values (1)");
+    q.exec();
+    try {
+        q.exec();
+        FAIL() << "duplicate key accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_CONSTRAINT_PRIMARYKEY);
+        EXPECT_TRUE(e.message().contains("UNIQUE")) << e.message().toStdString();
+        EXPECT_EQ(e.statement(), "insert into u values (1)\r\n");
+    }
+    q.setText("select * from no_such_table");
+    EXPECT_THROW(q.open(), db::DbError);
+    EXPECT_FALSE(q.isOpen());
+    // The query stays usable after a failure.
+    q.setText("select count(*) from u");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+}
+
+TEST_F(QueryTest, StatementIsPreparedOnceWhileTheTextStands)
+{
+    db::Query q(&database);
+    q.setText("select count(*) from t where id > :a");
+    for (int a = 0; a < 3; ++a) {
+        q.setInteger("a", a);
+        q.close();
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 3 - a);
+    }
+    // A prepared statement stays in SQLite's list until the query lets go.
+    EXPECT_NE(sqlite3_next_stmt(handle, nullptr), nullptr);
+    q.setText("select 1");
+    q.open();
+    q.clearText();
+    q.setText("select 2");
+    database.close();
+    EXPECT_EQ(sqlite3_next_stmt(handle, nullptr), nullptr) << "closing the database frees every statement";
+}
+
+TEST_F(QueryTest, FailingPreparesLeaveNoStatementBehind)
+{
+    for (const char* bad : {"select * from missing", "selec 1", "select 1; select 2", ""}) {
+        db::Query q(&database);
+        q.setText(bad);
+        EXPECT_THROW(q.open(), db::DbError) << bad;
+    }
+    EXPECT_EQ(sqlite3_next_stmt(handle, nullptr), nullptr);
+}
+
+} // namespace
