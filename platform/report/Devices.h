@@ -1,0 +1,16 @@
+// Output devices fed from the display list.
+#pragma once
+
+#include "Report.h"
+
+namespace report {
+
+// Writes every page to a PDF file, replacing it only once the whole file is written.
+void writePdf(const Document& doc, const PageSetup& page, const PrintSettings& settings, const QString& fileName);
+
+// Prints through QPrinter. The dialog, when given, may choose the printer and a
+// page range; returns false when it was cancelled.
+bool printToPrinter(const Document& doc, const PageSetup& page, const PrintSettings& settings,
+                    const PrintDialogFn& dialog, QPrinter* printer = nullptr);
+
+} // namespace report

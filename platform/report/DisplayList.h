@@ -1,0 +1,68 @@
+// The output of page generation: every page as a list of drawing items
+// (text runs, lines, rectangles, images) with positions in millimetres from
+// the page's top-left corner. Preview, printer and PDF all paint from it, and
+// tests read it.
+#pragma once
+
+#include "Style.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+#include <variant>
+#include <vector>
+
+namespace report {
+
+struct TextItem {
+    QRectF rect;
+    QString text;
+    int font = 0; // index into Document::fonts
+    Align align = Align::Left;
+};
+
+struct LineItem {
+    QLineF line;
+    double weight = 0.26;
+    QColor color = Qt::black;
+};
+
+struct RectItem {
+    QRectF rect;
+    QColor fill; // invalid: not filled
+    QColor pen;  // invalid: no border
+    double penWeight = 0.26;
+};
+
+struct ImageItem {
+    QRectF rect;
+    QImage image;
+};
+
+using PageItem = std::variant<TextItem, LineItem, RectItem, ImageItem>;
+
+struct Page {
+    int pageNumber = 1; // the number printed on the page; restarts with some groups
+    QSizeF size;        // mm
+    std::vector<PageItem> items;
+
+    // The text runs of the page, in output order.
+    QStringList texts() const;
+    // Text runs whose top lies within [top, bottom) mm.
+    std::vector<const TextItem*> textsBetween(double top, double bottom) const;
+    const TextItem* findText(const QString& text) const;
+};
+
+struct Document {
+    QString name;
+    std::vector<FontSpec> fonts;
+    std::vector<Page> pages;
+
+    int fontIndex(const FontSpec& spec);
+    int pageCount() const { return int(pages.size()); }
+    std::size_t memoryUsed() const;
+};
+
+} // namespace report

@@ -1,0 +1,498 @@
+// The band walker. One row at a time: close the groups whose break value
+// changed (footers, inner first), open the new ones (headers, outer first),
+// print the detail band and its sub-reports, add the row to the sums. A page
+// that overflows is finished (page footer) and a new one started (page header,
+// then the headers of the groups still open). Keep-together works by rolling
+// back: the run state is saved before the group's header, and when the group
+// spilled over a page it did not start at the top of, the output since is
+// dropped and the group is printed again from a new page.
+#include "Generator.h"
+#include "Layout.h"
+#include "PageFlow.h"
+
+#include <optional>
+#include <unordered_map>
+
+namespace report {
+
+namespace {
+
+struct Cancelled {};
+
+struct RunState {
+    std::unordered_map<const DBCalc*, double> calcs;
+    std::unordered_map<const DBText*, QString> lastPrinted;
+    std::vector<QString> keys; // break values of the previous row, per group
+    int openGroups = 0;
+    bool firstRow = true;
+};
+
+struct Snapshot {
+    RunState state;
+    PageFlow flow;
+    PageNumbering numbering;
+    std::size_t pageCount = 0;
+    std::size_t itemCount = 0;
+    int row = 0;
+    bool atTop = false;
+};
+
+struct Rollback {
+    int row;
+    int level;
+};
+
+class Generator final : public RenderContext {
+public:
+    Generator(Layout& layout, Document& doc, const GenerateOptions& options)
+        : layout_(layout), doc_(doc), options_(options),
+          printTime_(options.printDateTime.isValid() ? options.printDateTime : QDateTime::currentDateTime())
+    {
+        collect();
+        snapshots_.resize(layout.groups().size());
+        retrying_.assign(layout.groups().size(), false);
+    }
+
+    void run();
+
+    // RenderContext
+    Pipeline* pipeline() override { return pipelines_.back(); }
+    int pageNumber() const override { return doc_.pages.back().pageNumber; }
+    QDateTime printDateTime() const override { return printTime_; }
+    double calcValue(const DBCalc& calc) const override
+    {
+        auto it = state_.calcs.find(&calc);
+        return it == state_.calcs.end() ? 0 : it->second;
+    }
+    bool repeatsLastPrinted(const DBText& text, const QString& value) override
+    {
+        auto [it, inserted] = state_.lastPrinted.try_emplace(&text, value);
+        if (inserted)
+            return false;
+        const bool same = it->second == value;
+        it->second = value;
+        return same;
+    }
+    Document& document() override { return doc_; }
+
+private:
+    struct Rendered {
+        Block block;
+        double contentBottom = 0;
+    };
+
+    void collect();
+    int groupCount() const { return int(layout_.groups().size()); }
+    std::vector<QString> breakKeys();
+
+    Rendered renderBand(Band& band, bool skipSubReports = true);
+    void place(const Block& block, double x, double y);
+    void printBlock(const Block& block, double x, int reprintLimit);
+    bool printBand(Band& band, int reprintLimit);
+
+    void startPage();
+    void finishPage();
+    void newPage(int reprintLimit);
+
+    void openGroup(int level, int row);
+    std::optional<Rollback> closeGroups(int level);
+    void printDetail();
+    void printSubReport(SubReport& sub, double bandTop, std::size_t bandPage);
+    Block columnLine(Band& band, const std::vector<double>& lefts, int firstRow, int rows, Pipeline& pipe);
+    void accumulate();
+
+    Snapshot snapshot(int row) const;
+    void restore(const Snapshot& s);
+
+    Layout& layout_;
+    Document& doc_;
+    const GenerateOptions& options_;
+    QDateTime printTime_;
+
+    std::vector<Pipeline*> pipelines_;
+    std::vector<DBCalc*> calcs_;
+    std::vector<DBText*> suppressing_;
+    RunState state_;
+    PageFlow flow_;
+    PageNumbering numbering_;
+    std::vector<std::optional<Snapshot>> snapshots_;
+    std::vector<bool> retrying_;
+    Pipeline noData_{QStringLiteral("(none)")};
+};
+
+void Generator::collect()
+{
+    for (Band* band : layout_.bands())
+        for (const auto& c : band->controls()) {
+            if (auto* calc = dynamic_cast<DBCalc*>(c.get()))
+                calcs_.push_back(calc);
+            if (auto* text = dynamic_cast<DBText*>(c.get()); text && text->suppressRepeated)
+                suppressing_.push_back(text);
+        }
+}
+
+std::vector<QString> Generator::breakKeys()
+{
+    std::vector<QString> keys;
+    for (const auto& g : layout_.groups()) {
+        if (!g->breakControl.isEmpty())
+            keys.push_back(layout_.control<DBText>(g->breakControl).text(*pipeline()));
+        else
+            keys.push_back(pipeline()->field(g->breakField).value().toText());
+    }
+    return keys;
+}
+
+Generator::Rendered Generator::renderBand(Band& band, bool skipSubReports)
+{
+    Rendered r;
+    for (const auto& c : band.controls()) {
+        if (!c->visible || (skipSubReports && dynamic_cast<SubReport*>(c.get())))
+            continue;
+        const double used = c->render(*this, r.block);
+        r.contentBottom = std::max(r.contentBottom, c->top + used);
+    }
+    r.block.height = band.dynamic ? r.contentBottom : std::max(band.height, r.contentBottom);
+    return r;
+}
+
+void Generator::place(const Block& block, double x, double y)
+{
+    auto& items = doc_.pages.back().items;
+    const QPointF offset(x, y);
+    for (PageItem item : block.items) {
+        std::visit([&](auto& it) {
+            using T = std::decay_t<decltype(it)>;
+            if constexpr (std::is_same_v<T, LineItem>)
+                it.line.translate(offset);
+            else
+                it.rect.translate(offset);
+        }, item);
+        items.push_back(std::move(item));
+    }
+}
+
+void Generator::printBlock(const Block& block, double x, int reprintLimit)
+{
+    if (flow_.needsNewPage(block.height))
+        newPage(reprintLimit);
+    place(block, x, flow_.y());
+    flow_.advance(block.height);
+}
+
+// Runs the band's event, then prints it unless the event (or the design) hid it.
+bool Generator::printBand(Band& band, int reprintLimit)
+{
+    if (band.beforePrint)
+        band.beforePrint(band);
+    if (!band.visible || !band.isUsed())
+        return false;
+    printBlock(renderBand(band).block, layout_.page.marginLeft, reprintLimit);
+    return true;
+}
+
+void Generator::startPage()
+{
+    Page page;
+    page.pageNumber = numbering_.next();
+    page.size = QSizeF(layout_.page.width(), layout_.page.height());
+    doc_.pages.push_back(std::move(page));
+    const PageSetup& ps = layout_.page;
+    double headerHeight = 0;
+    Band& header = layout_.pageHeader;
+    if (header.beforePrint)
+        header.beforePrint(header);
+    if (header.visible && header.isUsed()) {
+        const Rendered r = renderBand(header);
+        place(r.block, ps.marginLeft, ps.marginTop);
+        headerHeight = r.block.height;
+    }
+    const double footerHeight = layout_.pageFooter.visible ? layout_.pageFooter.height : 0;
+    flow_.startPage(ps.marginTop + headerHeight, ps.height() - ps.marginBottom - footerHeight);
+}
+
+void Generator::finishPage()
+{
+    Band& footer = layout_.pageFooter;
+    if (footer.beforePrint)
+        footer.beforePrint(footer);
+    if (footer.visible && footer.isUsed()) {
+        const PageSetup& ps = layout_.page;
+        place(renderBand(footer).block, ps.marginLeft, ps.height() - ps.marginBottom - footer.height);
+    }
+    if (options_.progress && !options_.progress(int(doc_.pages.size())))
+        throw Cancelled{};
+}
+
+// reprintLimit: the headers of open groups below this level print again.
+void Generator::newPage(int reprintLimit)
+{
+    // Page bands and group headers read the main pipeline, also when a
+    // sub-report's rows are what overflowed.
+    pipelines_.push_back(pipelines_.front());
+    struct Pop {
+        std::vector<Pipeline*>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{pipelines_};
+    finishPage();
+    startPage();
+    const int limit = std::min(reprintLimit, state_.openGroups);
+    for (int level = 0; level < limit; ++level) {
+        Group& g = *layout_.groups()[level];
+        if (g.reprintHeaderOnNewPage)
+            printBand(g.header, level);
+    }
+}
+
+Snapshot Generator::snapshot(int row) const
+{
+    return Snapshot{state_, flow_, numbering_, doc_.pages.size(), doc_.pages.back().items.size(), row, flow_.atBodyTop()};
+}
+
+void Generator::restore(const Snapshot& s)
+{
+    state_ = s.state;
+    flow_ = s.flow;
+    numbering_ = s.numbering;
+    doc_.pages.resize(s.pageCount);
+    doc_.pages.back().items.resize(s.itemCount);
+}
+
+void Generator::openGroup(int level, int row)
+{
+    Group& g = *layout_.groups()[level];
+    for (DBText* t : suppressing_)
+        if (!t->suppressResetGroup.isEmpty() && t->suppressResetGroup.compare(g.name(), Qt::CaseInsensitive) == 0)
+            state_.lastPrinted.erase(t);
+    if (g.resetPageNumber && !state_.firstRow) {
+        numbering_.restartAtNextPage();
+        if (flow_.atBodyTop())
+            doc_.pages.back().pageNumber = numbering_.next();
+        else
+            newPage(level);
+    }
+    if (g.keepTogether && !retrying_[level])
+        snapshots_[level] = snapshot(row);
+    printBand(g.header, level);
+    state_.openGroups = level + 1;
+}
+
+std::optional<Rollback> Generator::closeGroups(int level)
+{
+    for (int l = state_.openGroups - 1; l >= level; --l) {
+        Group& g = *layout_.groups()[l];
+        printBand(g.footer, g.reprintHeaderAboveFooter ? l + 1 : l);
+        for (DBCalc* c : calcs_)
+            if (c->resetGroup.compare(g.name(), Qt::CaseInsensitive) == 0)
+                state_.calcs.erase(c);
+        state_.openGroups = l;
+        if (auto& snap = snapshots_[l]) {
+            const Snapshot s = std::move(*snap);
+            snap.reset();
+            if (doc_.pages.size() > s.pageCount && !s.atTop) {
+                restore(s);
+                newPage(l);
+                retrying_[l] = true;
+                return Rollback{s.row, l};
+            }
+        }
+        retrying_[l] = false;
+    }
+    return std::nullopt;
+}
+
+void Generator::accumulate()
+{
+    for (DBCalc* c : calcs_) {
+        double& v = state_.calcs[c];
+        if (c->kind == CalcKind::Count)
+            v += 1;
+        else if (!c->dataField.isEmpty())
+            v += pipeline()->field(c->dataField).value().isNull() ? 0 : pipeline()->field(c->dataField).asFloat();
+    }
+}
+
+void Generator::printDetail()
+{
+    Band& band = layout_.detail;
+    if (band.beforePrint)
+        band.beforePrint(band);
+    if (!band.visible || !band.isUsed())
+        return;
+    std::vector<SubReport*> subs;
+    double firstSubTop = -1;
+    for (const auto& c : band.controls())
+        if (auto* s = dynamic_cast<SubReport*>(c.get()); s && s->visible) {
+            subs.push_back(s);
+            firstSubTop = firstSubTop < 0 ? s->top : std::min(firstSubTop, s->top);
+        }
+    Rendered r = renderBand(band);
+    if (!subs.empty())
+        r.block.height = std::max(firstSubTop, r.contentBottom);
+    printBlock(r.block, layout_.page.marginLeft, state_.openGroups);
+    if (subs.empty())
+        return;
+    const double bandTop = flow_.y() - r.block.height;
+    const std::size_t bandPage = doc_.pages.size();
+    for (SubReport* s : subs)
+        printSubReport(*s, bandTop, bandPage);
+}
+
+Block Generator::columnLine(Band& band, const std::vector<double>& lefts, int firstRow, int rows, Pipeline& pipe)
+{
+    Block line;
+    const int columns = std::max<int>(1, int(lefts.size()));
+    for (int i = 0; i < columns && (rows < 0 || firstRow + i < rows); ++i) {
+        if (rows >= 0)
+            pipe.moveTo(firstRow + i);
+        if (band.beforePrint)
+            band.beforePrint(band);
+        if (!band.visible)
+            continue;
+        Rendered cell = renderBand(band, false);
+        const double dx = lefts.empty() ? layout_.page.marginLeft : lefts[i];
+        for (PageItem& item : cell.block.items)
+            std::visit([&](auto& it) {
+                using T = std::decay_t<decltype(it)>;
+                if constexpr (std::is_same_v<T, LineItem>)
+                    it.line.translate(dx, 0);
+                else
+                    it.rect.translate(dx, 0);
+            }, item);
+        std::move(cell.block.items.begin(), cell.block.items.end(), std::back_inserter(line.items));
+        line.height = std::max(line.height, cell.block.height);
+    }
+    return line;
+}
+
+// A child layout printed for the current parent row: its title once, its
+// column header, then its rows across the columns, left to right. When the
+// page fills, the rows continue on the next page under a repeated column header.
+void Generator::printSubReport(SubReport& sub, double bandTop, std::size_t bandPage)
+{
+    Layout& child = sub.child();
+    Pipeline* pipe = child.pipeline.get();
+    if (!pipe)
+        return;
+    pipe->prepare();
+    const int rows = pipe->rowCount();
+    if (rows == 0)
+        return; // an empty list prints nothing, not even its title
+    if (!sub.shiftRelativeTo && doc_.pages.size() == bandPage)
+        flow_.advanceTo(bandTop + sub.top);
+    pipelines_.push_back(pipe);
+    const std::vector<double>& lefts = child.columns.lefts;
+    const double x0 = lefts.empty() ? layout_.page.marginLeft : lefts.front();
+    const int perLine = std::max<int>(1, int(lefts.size()));
+
+    pipe->moveTo(0);
+    if (child.title.beforePrint)
+        child.title.beforePrint(child.title);
+    if (child.title.visible && child.title.isUsed())
+        printBlock(renderBand(child.title, false).block, x0, state_.openGroups);
+
+    auto header = [&] { return child.columnHeader.isUsed() ? columnLine(child.columnHeader, lefts, 0, -1, *pipe) : Block{}; };
+    Block head = header();
+    bool headerPending = true;
+    for (int row = 0; row < rows; row += perLine) {
+        const Block line = columnLine(child.detail, lefts, row, rows, *pipe);
+        const double needed = line.height + (headerPending ? head.height : 0);
+        if (flow_.needsNewPage(needed)) {
+            newPage(state_.openGroups);
+            head = header();
+            headerPending = true;
+        }
+        if (headerPending) {
+            place(head, 0, flow_.y());
+            flow_.advance(head.height);
+            headerPending = false;
+        }
+        place(line, 0, flow_.y());
+        flow_.advance(line.height);
+    }
+    if (child.columnFooter.isUsed() && child.columnFooter.visible)
+        printBlock(renderBand(child.columnFooter, false).block, x0, state_.openGroups);
+    pipelines_.pop_back();
+}
+
+void Generator::run()
+{
+    Pipeline* main = layout_.pipeline ? layout_.pipeline.get() : &noData_;
+    if (layout_.pipeline)
+        main->prepare();
+    pipelines_.push_back(main);
+    const int rows = layout_.pipeline ? main->rowCount() : 1;
+
+    if (rows > 0 && layout_.pipeline)
+        main->moveTo(0);
+    startPage();
+    printBand(layout_.title, 0);
+
+    int row = 0;
+    int resume = -1;
+    while (true) {
+        if (row < rows) {
+            if (layout_.pipeline)
+                main->moveTo(row);
+            std::vector<QString> keys = layout_.pipeline ? breakKeys() : std::vector<QString>(groupCount());
+            int level = groupCount();
+            if (resume >= 0) {
+                level = resume;
+                resume = -1;
+            } else if (state_.firstRow) {
+                level = 0;
+            } else {
+                for (int i = 0; i < groupCount(); ++i)
+                    if (keys[i] != state_.keys[i]) {
+                        level = i;
+                        break;
+                    }
+                if (level < groupCount()) {
+                    // The footers print with the values of the last row of the closed group.
+                    main->moveTo(row - 1);
+                    if (auto rb = closeGroups(level)) {
+                        row = rb->row;
+                        resume = rb->level;
+                        continue;
+                    }
+                    main->moveTo(row);
+                }
+            }
+            state_.keys = std::move(keys);
+            for (int l = level; l < groupCount(); ++l)
+                openGroup(l, row);
+            printDetail();
+            accumulate();
+            state_.firstRow = false;
+            ++row;
+            continue;
+        }
+        if (rows > 0 && layout_.pipeline)
+            main->moveTo(rows - 1);
+        if (auto rb = closeGroups(0)) {
+            row = rb->row;
+            resume = rb->level;
+            continue;
+        }
+        break;
+    }
+    printBand(layout_.summary, 0);
+    finishPage();
+}
+
+} // namespace
+
+GenerateStatus generatePages(Layout& layout, Document& doc, const GenerateOptions& options)
+{
+    doc.pages.clear();
+    doc.fonts.clear();
+    Generator gen(layout, doc, options);
+    try {
+        gen.run();
+    } catch (const Cancelled&) {
+        return GenerateStatus::Cancelled;
+    }
+    return GenerateStatus::Completed;
+}
+
+} // namespace report

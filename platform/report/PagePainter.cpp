@@ -1,0 +1,58 @@
+// Display-list painting. Fonts are sized through the device's logical dpi so a
+// point is a point on paper at any zoom and resolution.
+#include "PagePainter.h"
+#include "TextMetrics.h"
+
+#include <QPainter>
+#include <QPaintDevice>
+
+namespace report {
+
+void paintPage(const Document& doc, int pageIndex, QPainter& painter, double pxPerMm, QPointF origin)
+{
+    const Page& page = doc.pages.at(std::size_t(pageIndex));
+    const double dpiY = painter.device() ? painter.device()->logicalDpiY() : 96.0;
+    auto toDev = [&](const QRectF& r) {
+        return QRectF(origin.x() + r.x() * pxPerMm, origin.y() + r.y() * pxPerMm, r.width() * pxPerMm, r.height() * pxPerMm);
+    };
+    auto pt = [&](QPointF p) { return QPointF(origin.x() + p.x() * pxPerMm, origin.y() + p.y() * pxPerMm); };
+
+    std::vector<QFont> fonts;
+    fonts.reserve(doc.fonts.size());
+    for (const FontSpec& spec : doc.fonts) {
+        QFont f = qfontFor(spec);
+        // pointSize * dpi / 72 device pixels must equal pointSize in mm times pxPerMm.
+        f.setPointSizeF(spec.pointSize * kMmPerPoint * pxPerMm * 72.0 / dpiY);
+        fonts.push_back(f);
+    }
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    int currentFont = -1;
+    for (const PageItem& item : page.items) {
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            if (t->font != currentFont) {
+                painter.setFont(fonts[std::size_t(t->font)]);
+                painter.setPen(doc.fonts[std::size_t(t->font)].color);
+                currentFont = t->font;
+            }
+            const int h = t->align == Align::Right ? Qt::AlignRight : t->align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+            painter.drawText(toDev(t->rect), h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, t->text);
+        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            painter.setPen(QPen(l->color, l->weight * pxPerMm));
+            painter.drawLine(QLineF(pt(l->line.p1()), pt(l->line.p2())));
+            currentFont = -1;
+        } else if (const auto* r = std::get_if<RectItem>(&item)) {
+            painter.setPen(r->pen.isValid() ? QPen(r->pen, r->penWeight * pxPerMm) : QPen(Qt::NoPen));
+            painter.setBrush(r->fill.isValid() ? QBrush(r->fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(toDev(r->rect));
+            painter.setBrush(Qt::NoBrush);
+            currentFont = -1;
+        } else if (const auto* i = std::get_if<ImageItem>(&item)) {
+            painter.drawImage(toDev(i->rect), i->image);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace report

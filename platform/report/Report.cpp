@@ -1,0 +1,78 @@
+// Report: generation and dispatch to the output device.
+#include "Report.h"
+#include "Devices.h"
+#include "PagePainter.h"
+
+#include <QStandardPaths>
+#include <stdexcept>
+
+namespace report {
+
+QString deviceTypeName(DeviceType type)
+{
+    switch (type) {
+    case DeviceType::Screen: return QStringLiteral("Screen");
+    case DeviceType::Printer: return QStringLiteral("Printer");
+    case DeviceType::PDFFile: return QStringLiteral("PDFFile");
+    }
+    return {};
+}
+
+DeviceType deviceTypeFromName(const QString& name)
+{
+    for (DeviceType t : {DeviceType::Screen, DeviceType::Printer, DeviceType::PDFFile})
+        if (deviceTypeName(t).compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    throw std::invalid_argument("Unknown device type " + name.toStdString());
+}
+
+QString PrintSettings::resolvedTextFileName() const
+{
+    QString path = textFileName;
+    path.replace(QStringLiteral("($MyDocuments)"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    path.replace(u'\\', u'/');
+    return path;
+}
+
+Report::Report(QString name) : layout_(std::make_unique<Layout>(std::move(name))) {}
+Report::~Report() = default;
+
+GenerateStatus Report::generate()
+{
+    generated_ = false;
+    doc_.name = settings.documentName;
+    GenerateOptions options;
+    options.progress = progress;
+    options.printDateTime = clock ? clock() : QDateTime::currentDateTime();
+    const GenerateStatus status = generatePages(*layout_, doc_, options);
+    generated_ = status == GenerateStatus::Completed;
+    return status;
+}
+
+void Report::paintPage(int pageIndex, QPainter& painter, double pxPerMm, QPointF origin) const
+{
+    report::paintPage(doc_, pageIndex, painter, pxPerMm, origin);
+}
+
+bool Report::print()
+{
+    if (generate() == GenerateStatus::Cancelled)
+        return false;
+    switch (settings.deviceType) {
+    case DeviceType::Screen: return true; // a viewer paints the generated pages
+    case DeviceType::Printer: return printGenerated();
+    case DeviceType::PDFFile:
+        if (settings.outputFileName.isEmpty())
+            throw std::invalid_argument("The PDF device has no output file name");
+        writePdf(doc_, layout_->page, settings, settings.outputFileName);
+        return true;
+    }
+    return false;
+}
+
+bool Report::printGenerated()
+{
+    return printToPrinter(doc_, layout_->page, settings, printDialog);
+}
+
+} // namespace report

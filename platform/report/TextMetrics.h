@@ -1,0 +1,27 @@
+// Text measurement in millimetres, independent of any screen: widths and line
+// heights are taken at a fixed high resolution so that the page breaks of the
+// preview, the printer and the PDF file are the same.
+#pragma once
+
+#include "Style.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace report {
+
+enum class WrapMode { Words, AnyCharacter };
+
+// The QFont that draws a FontSpec; its point size still has to be scaled for
+// the target device.
+QFont qfontFor(const FontSpec& spec);
+
+class TextMetrics {
+public:
+    static double width(const FontSpec& font, const QString& text);
+    static double lineHeight(const FontSpec& font);
+    // Breaks text into lines no wider than width; explicit line breaks are kept.
+    static QStringList wrap(const FontSpec& font, const QString& text, double width, WrapMode mode);
+};
+
+} // namespace report
