@@ -1,0 +1,20 @@
+// installRoutines: the one entry every opener of the database calls. A
+// second call on the same connection changes nothing.
+#include "Routines.h"
+#include "Session.h"
+
+namespace hostdb {
+
+void installSessionRoutines(Session& s);
+void installHostRoutines(Session& s);
+
+void installRoutines(sqlite3* db)
+{
+    if (sessionOf(db))
+        return;
+    Session& session = attachSession(db);
+    installSessionRoutines(session);
+    installHostRoutines(session);
+}
+
+} // namespace hostdb

@@ -1,0 +1,118 @@
+// Schema scripts come from the embedded sql/ resources; the conversion
+// triggers and all_tab_columns are derived from the declarations, so they
+// follow any column added to the scripts.
+#include "Schema.h"
+#include "SqliteUtil.h"
+
+#include "db/DbError.h"
+
+#include <QFile>
+
+namespace hostdb {
+
+namespace {
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(0, QStringLiteral("Missing embedded script %1").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+bool isNumberType(const QString& declared) { return declared.toUpper().startsWith(QLatin1String("NUMBER")); }
+bool isDateType(const QString& declared) { return declared.toUpper() == QLatin1String("DATE"); }
+
+// Tables of the stand-in's own bookkeeping, which never receive NLS text.
+bool isOwnTable(const QString& name)
+{
+    return name == QLatin1String("host_setting") || name == QLatin1String("all_tab_columns")
+        || name == QLatin1String("dual") || name.startsWith(QLatin1String("sqlite_"));
+}
+
+// SQLite cannot change NEW in a BEFORE trigger, so the row is inserted as
+// given and then rewritten when a NUMBER or DATE column received text.
+// Numeric-affinity columns already hold as numbers any text in the plain
+// '.' form; what is left as text is in the session's form, or invalid.
+QString conversionTriggers(const QString& table, const QList<QPair<QString, bool>>& columns)
+{
+    QStringList when, sets, names;
+    for (const auto& [column, isDate] : columns) {
+        when << QStringLiteral("typeof(NEW.%1) = 'text'").arg(column);
+        sets << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'text' THEN %2(%1) ELSE %1 END")
+                    .arg(column, isDate ? QStringLiteral("host_to_date") : QStringLiteral("host_to_number"));
+        names << column;
+    }
+    const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END;")
+                             .arg(table, sets.join(QStringLiteral(", ")));
+    const QString condition = when.join(QStringLiteral(" OR "));
+    return QStringLiteral("CREATE TRIGGER tc_%1_ins AFTER INSERT ON %1 WHEN %2 %3\n"
+                          "CREATE TRIGGER tc_%1_upd AFTER UPDATE OF %4 ON %1 WHEN %2 %3\n")
+        .arg(table, condition, body, names.join(QStringLiteral(", ")));
+}
+
+QList<QPair<QString, QString>> columnsOf(sqlite3* db, const QString& table)
+{
+    QList<QPair<QString, QString>> out;
+    Statement info(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    info.bind(1, table);
+    while (info.step())
+        out.append({info.text(0), info.text(1)});
+    return out;
+}
+
+} // namespace
+
+void createSchema(sqlite3* db)
+{
+    Transaction tx(db);
+    execScript(db, resourceText(QStringLiteral(":/hostdb/sql/schema.sql")));
+    tx.commit();
+}
+
+QStringList convertedTables(sqlite3* db)
+{
+    QStringList tables;
+    Statement list(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"));
+    while (list.step()) {
+        const QString name = list.text(0);
+        if (!isOwnTable(name))
+            tables << name;
+    }
+    return tables;
+}
+
+void finishSchema(sqlite3* db)
+{
+    Transaction tx(db);
+    execScript(db, resourceText(QStringLiteral(":/hostdb/sql/indexes.sql")));
+
+    QString triggers;
+    for (const QString& table : convertedTables(db)) {
+        QList<QPair<QString, bool>> converted;
+        for (const auto& [column, type] : columnsOf(db, table)) {
+            if (isNumberType(type) || isDateType(type))
+                converted.append({column, isDateType(type)});
+        }
+        if (!converted.isEmpty())
+            triggers += conversionTriggers(table, converted);
+    }
+    execScript(db, triggers);
+
+    // Every column of every table and view, under its declared type; a view
+    // column without one is an error of the schema scripts.
+    execScript(db, QStringLiteral(
+        "DELETE FROM all_tab_columns;"
+        "INSERT INTO all_tab_columns (table_name, column_name, data_type) "
+        "SELECT upper(m.name), upper(p.name), upper(p.type) "
+        "FROM sqlite_schema m, pragma_table_info(m.name) p "
+        "WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite_%';"));
+    Statement untyped(db, QStringLiteral(
+        "SELECT table_name || '.' || column_name FROM all_tab_columns WHERE data_type IS NULL OR data_type = ''"));
+    if (untyped.step())
+        throw db::DbError(0, QStringLiteral("Column without a declared type: %1").arg(untyped.text(0)));
+    execScript(db, QStringLiteral("ANALYZE;"));
+    tx.commit();
+}
+
+} // namespace hostdb

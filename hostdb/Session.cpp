@@ -1,0 +1,112 @@
+// Session registry and the statement-scoped server clock.
+//
+// The clock must give one value per statement execution, also when a
+// statement calls it once per row for a million rows. Flagging the function
+// deterministic and counting on SQLite to factor constants out would hold
+// only where the code generator factors (not in every trigger, subquery or
+// default); instead a statement trace hook marks the clock stale whenever a
+// top-level statement starts, and the function reads the machine clock once
+// after that. Trigger subprograms report themselves as "-- TRIGGER name"
+// under the statement that fired them and keep its clock; statements the
+// stand-in runs inside a call keep it too.
+#include "Session.h"
+#include "Settings.h"
+
+#include "db/Value.h"
+
+#include <QDateTime>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace hostdb {
+
+namespace {
+
+std::mutex registryMutex;
+std::unordered_map<sqlite3*, Session*>& registry()
+{
+    static std::unordered_map<sqlite3*, Session*> sessions;
+    return sessions;
+}
+
+int traceStatement(unsigned type, void* context, void* p, void* x)
+{
+    if (type != SQLITE_TRACE_STMT)
+        return 0;
+    auto* session = static_cast<Session*>(context);
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    const char* text = static_cast<const char*>(x);
+    if (session->innerDepth > 0)
+        return 0;
+    if (stmt == session->clockOwner && text && std::strncmp(text, "-- TRIGGER ", 11) == 0)
+        return 0;
+    session->clockOwner = stmt;
+    session->clockStale = true;
+    return 0;
+}
+
+// The session dies with its connection: SQLite calls this when it drops the
+// function that carries the session (on close, or on a new registration).
+void destroySession(void* p)
+{
+    auto* session = static_cast<Session*>(p);
+    {
+        std::lock_guard lock(registryMutex);
+        auto it = registry().find(session->db);
+        if (it != registry().end() && it->second == session)
+            registry().erase(it);
+    }
+    delete session;
+}
+
+void sessionAnchor(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
+
+} // namespace
+
+Session* sessionOf(sqlite3* db)
+{
+    std::lock_guard lock(registryMutex);
+    auto it = registry().find(db);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+Session& attachSession(sqlite3* db)
+{
+    if (Session* existing = sessionOf(db))
+        return *existing;
+    auto* session = new Session(db);
+    {
+        std::lock_guard lock(registryMutex);
+        registry()[db] = session;
+    }
+    // A function of its own owns the session, so that closing the
+    // connection frees it.
+    if (sqlite3_create_function_v2(db, "host_session_anchor", 0, SQLITE_UTF8, session, sessionAnchor, nullptr,
+                                   nullptr, destroySession) != SQLITE_OK) {
+        // SQLite has already called destroySession.
+        throw std::runtime_error("cannot register the session of a connection");
+    }
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, session);
+    return *session;
+}
+
+double serverClock(Session& session)
+{
+    if (session.clockStale) {
+        double offsetSeconds = 0;
+        withInnerStatements(session, [&] {
+            if (const auto offset = readSetting(session.db, setting::ClockOffsetSeconds))
+                offsetSeconds = offset->toDouble();
+        });
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second())); // whole seconds, as SYSDATE
+        session.clockValue = db::dayNumberFromDateTime(now) + offsetSeconds / 86400.0;
+        session.clockStale = false;
+    }
+    return session.clockValue;
+}
+
+} // namespace hostdb

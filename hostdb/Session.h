@@ -1,0 +1,63 @@
+// Per-connection state of the stand-in: what an Oracle session keeps in
+// package variables and session settings (current company, NLS, enabled
+// role, user) and the server clock fixed for the running statement.
+#pragma once
+
+#include "Nls.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hostdb {
+
+struct Session {
+    explicit Session(sqlite3* connection) : db(connection) {}
+
+    sqlite3* db;
+    std::optional<double> company;   // unset: the installation's default
+    bool companyLoaded = false;
+    QString user;                    // empty: the installation's user
+    QString role;                    // enabled by host_set_role
+    Nls nls;
+
+    // Server clock: refreshed when a top-level statement starts running, so
+    // that every call within one statement execution sees one value.
+    bool clockStale = true;
+    double clockValue = 0;
+    sqlite3_stmt* clockOwner = nullptr;
+    // Above 0 while the stand-in runs statements of its own inside a call;
+    // those must not move the clock of the statement that made the call.
+    int innerDepth = 0;
+
+    // Traceability masks by company, valid while the database is unchanged.
+    QHash<qint64, std::optional<QString>> masks;
+    qint64 masksVersion = -1;
+    qint64 masksChanges = -1;
+};
+
+// The session of a connection on which installRoutines ran, or null.
+Session* sessionOf(sqlite3* db);
+
+// Creates the session of a connection (once) and hooks its clock refresh.
+Session& attachSession(sqlite3* db);
+
+// The current server clock of the session, as a day number.
+double serverClock(Session& session);
+
+// Runs f with innerDepth raised, so statements it starts don't move the clock.
+template <typename F>
+auto withInnerStatements(Session& s, F&& f)
+{
+    struct Guard {
+        Session& s;
+        explicit Guard(Session& session) : s(session) { ++s.innerDepth; }
+        ~Guard() { --s.innerDepth; }
+    } guard(s);
+    return f();
+}
+
+} // namespace hostdb

@@ -1,0 +1,33 @@
+// What the command-line tool reads: statements split out of a script, and
+// parameter values given as NAME=VALUE.
+#pragma once
+
+#include "db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace hostdb {
+
+// Plain SQLite text ends a statement where SQLite says it is complete.
+// Oracle text ends one at a line holding only "/", or at a ";" closing a
+// line; a block that starts with BEGIN or DECLARE runs to its "END;" line.
+// Oracle statements lose their closing ";", blocks keep it.
+QStringList splitStatements(const QString& script, bool sqlite);
+
+struct BindArgument {
+    QString name;    // upper case, without the colon
+    db::Value value;
+};
+
+// "NAME=VALUE": a number when VALUE reads as one, a date for yyyy-mm-dd
+// [hh:mm[:ss]], text otherwise; "NAME:text=", "NAME:number=", "NAME:date="
+// force the type; an empty value is null. Null for a malformed argument.
+std::optional<BindArgument> parseBindArgument(const QString& argument);
+
+// One value as a TSV cell: null empty, dates as yyyy-MM-dd[ HH:mm:ss],
+// tabs, line breaks and backslashes escaped.
+QString tsvCell(const db::Value& value, bool isDate);
+
+} // namespace hostdb

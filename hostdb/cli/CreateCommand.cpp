@@ -1,0 +1,107 @@
+// "create": a new database file with schema, settings and data. The role
+// password is never taken from the command line, where other users of the
+// machine could read it; it never reaches the output either.
+#include "Commands.h"
+
+#include "hostdb/HostDatabase.h"
+
+#include "db/DbError.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+bool readPasswordFile(const QString& path, QString& password, QTextStream& err)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        err << "est03-hostdb: cannot read the role-password file " << path << "\n";
+        return false;
+    }
+    password = QString::fromUtf8(file.readLine()).trimmed();
+    return true;
+}
+
+} // namespace
+
+int runCreate(const QStringList& args)
+{
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+    hostdb::CreateOptions options;
+    QString path, passwordFile;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) {
+                err << "est03-hostdb: " << a << " needs a value\n";
+                return {};
+            }
+            return args[++i];
+        };
+        bool ok = true;
+        if (a == QLatin1String("--scale")) {
+            options.sample.labels = value().toLongLong(&ok);
+            ok = ok && options.sample.labels >= 0;
+        } else if (a == QLatin1String("--seed")) {
+            options.sample.seed = value().toULongLong(&ok);
+        } else if (a == QLatin1String("--today")) {
+            options.sample.today = QDate::fromString(value(), Qt::ISODate);
+            ok = options.sample.today.isValid();
+        } else if (a == QLatin1String("--fixture")) {
+            options.data = hostdb::CreateOptions::Data::Fixture;
+        } else if (a == QLatin1String("--empty")) {
+            options.data = hostdb::CreateOptions::Data::None;
+        } else if (a == QLatin1String("--role-password-file")) {
+            passwordFile = value();
+            ok = !passwordFile.isEmpty();
+        } else if (a == QLatin1String("--user")) {
+            options.settings.databaseUser = value();
+            ok = !options.settings.databaseUser.isEmpty();
+        } else if (a == QLatin1String("--default-company")) {
+            options.settings.defaultCompany = value().toInt(&ok);
+        } else if (path.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+            path = a;
+        } else {
+            err << "est03-hostdb: unexpected argument " << a << "\n";
+            return 2;
+        }
+        if (!ok) {
+            err << "est03-hostdb: invalid value for " << a << "\n";
+            return 2;
+        }
+    }
+    if (path.isEmpty()) {
+        err << "est03-hostdb: create needs a database file\n";
+        return 2;
+    }
+    if (!passwordFile.isEmpty()) {
+        if (!readPasswordFile(passwordFile, options.settings.rolePassword, err))
+            return 1;
+    } else {
+        options.settings.rolePassword = qEnvironmentVariable("EST03_ROLE_PASSWORD");
+    }
+    if (options.settings.rolePassword.isEmpty()) {
+        err << "est03-hostdb: no role password: give --role-password-file FILE or set EST03_ROLE_PASSWORD\n";
+        return 2;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        hostdb::createDatabase(path, options);
+    } catch (const db::DbError& e) {
+        err << "est03-hostdb: " << e.message() << "\n";
+        return 1;
+    }
+    out << "created " << path << " (" << (options.data == hostdb::CreateOptions::Data::Sample
+                                              ? QString::number(options.sample.labels) + QStringLiteral(" labels")
+                                              : options.data == hostdb::CreateOptions::Data::Fixture
+                                                    ? QStringLiteral("fixture")
+                                                    : QStringLiteral("empty"))
+        << ", " << QFileInfo(path).size() << " bytes, " << timer.elapsed() << " ms)\n";
+    return 0;
+}

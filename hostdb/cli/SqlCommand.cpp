@@ -1,0 +1,116 @@
+// "sql": statements on a database file through the module's own database
+// layer, so support staff see what the module would see: Oracle text goes
+// through the dialect adapter, --raw text straight to SQLite.
+#include "Commands.h"
+
+#include "hostdb/Routines.h"
+#include "hostdb/SqlScript.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#ifdef EST03_HAVE_SQL_ADAPTER
+#include "sql/OracleTranslator.h"
+#endif
+
+#include <QFileInfo>
+#include <QTextStream>
+#include <sqlite3.h>
+
+namespace {
+
+void printRows(db::Query& query, QTextStream& out)
+{
+    QStringList header;
+    for (int c = 0; c < query.fieldCount(); ++c)
+        header << query.columnName(c);
+    out << header.join(u'\t') << '\n';
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (int c = 0; c < query.fieldCount(); ++c) {
+            const db::FieldType type = query.columnType(c);
+            cells << hostdb::tsvCell(query.currentValue(c),
+                                     type == db::FieldType::Date || type == db::FieldType::DateTime);
+        }
+        out << cells.join(u'\t') << '\n';
+    }
+}
+
+} // namespace
+
+int runSql(const QStringList& args)
+{
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+    QString path, statementArg;
+    bool raw = false;
+    QList<hostdb::BindArgument> binds;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--raw")) {
+            raw = true;
+        } else if (a == QLatin1String("--bind")) {
+            const auto bind = i + 1 < args.size() ? hostdb::parseBindArgument(args[++i]) : std::nullopt;
+            if (!bind) {
+                err << "est03-hostdb: --bind needs NAME=VALUE\n";
+                return 2;
+            }
+            binds << *bind;
+        } else if (path.isEmpty()) {
+            path = a;
+        } else if (statementArg.isEmpty()) {
+            statementArg = a;
+        } else {
+            err << "est03-hostdb: unexpected argument " << a << "\n";
+            return 2;
+        }
+    }
+    if (path.isEmpty()) {
+        err << "est03-hostdb: sql needs a database file\n";
+        return 2;
+    }
+    if (!QFileInfo::exists(path)) {
+        err << "est03-hostdb: database file " << path << " does not exist\n";
+        return 1;
+    }
+#ifndef EST03_HAVE_SQL_ADAPTER
+    if (!raw) {
+        err << "est03-hostdb: this build has no Oracle-dialect adapter; use --raw\n";
+        return 2;
+    }
+#endif
+
+    const QString script = statementArg.isEmpty() ? QTextStream(stdin).readAll() : statementArg;
+    const QStringList statements = hostdb::splitStatements(script, raw);
+
+    db::Database database(QStringLiteral("est03-hostdb"));
+    database.setParams({QStringLiteral("SERVER NAME=") + path});
+#ifdef EST03_HAVE_SQL_ADAPTER
+    if (!raw)
+        database.setTranslator(std::make_shared<sql::OracleTranslator>());
+#endif
+    database.afterConnect = [](db::Database& d) { hostdb::installRoutines(d.handle()); };
+    try {
+        database.open();
+        for (const QString& text : statements) {
+            db::Query query(&database);
+            query.setText(text);
+            for (const auto& bind : binds) {
+                if (query.hasParam(bind.name))
+                    query.setParam(bind.name, bind.value);
+            }
+            query.open();
+            if (query.fieldCount() > 0)
+                printRows(query, out);
+            else
+                out << "-- " << sqlite3_changes(database.handle()) << " row(s) changed\n";
+            query.close();
+        }
+    } catch (const db::DbError& e) {
+        out.flush();
+        err << "est03-hostdb: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+-- Indexes of the host objects, built after the data is loaded: the label
+-- lists re-open once per summary row by product, the lookups search by code
+-- and the base-date guard looks for shipped labels without an exit date.
+CREATE INDEX ix_clausula_in_chave ON vorna__clausula_in (chave);
+CREATE INDEX ix_vorna_session_name ON vorna__vorna_session (name);
+CREATE INDEX ix_almoxarifado_empresa ON vorna_mat__almoxarifado (codigo_empresa);
+CREATE INDEX ix_endereco_camara ON vorna_mat__endereco_almoxarifado (id_camara, busca);
+CREATE INDEX ix_endereco_busca ON vorna_mat__endereco_almoxarifado (busca);
+CREATE INDEX ix_produto_linha ON vorna_ven__produto (sequencial_linha);
+CREATE INDEX ix_ordem_venda_empresa ON vorna_ven__ordem_venda (codigo_empresa);
+CREATE INDEX ix_lote_abate_ordem ON vorna_pec__lote_abate (id_ordem_compra_gado, data);
+CREATE INDEX ix_ordem_compra_empresa ON vorna_pec__ordem_compra_gado (codigo_empresa);
+CREATE INDEX ix_item_tabela_tabela ON vorna_pcp__item_tabela_pcp (id_tabela_pcp, sequencial_produto);
+CREATE INDEX ix_pre_etiqueta_lote ON vorna_pcp__pre_etiqueta (id_lote_separacao);
+CREATE INDEX ix_registro_lote ON vorna_pec__registro_abate (id_lote_abate);
+CREATE INDEX ix_lote_entrada_estoque ON vorna_pcp__lote_entrada (expedido, cancelado, tipo);
+CREATE INDEX ix_lote_entrada_produto ON vorna_pcp__lote_entrada (sequencial_produto, data_producao);
+CREATE INDEX ix_lote_entrada_camara ON vorna_pcp__lote_entrada (id_camara);
+CREATE INDEX ix_lote_entrada_ordem ON vorna_pcp__lote_entrada (id_ordem_venda);
+CREATE INDEX ix_lote_entrada_almoxarifado ON vorna_pcp__lote_entrada (codigo_almoxarifado, data_producao);
+CREATE INDEX ix_lote_entrada_saida ON vorna_pcp__lote_entrada (data_movimentacao_saida);
