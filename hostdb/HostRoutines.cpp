@@ -98,17 +98,22 @@ void soNumero(RoutineCall& c)
 }
 
 // The masks are cached per connection for as long as neither this
-// connection nor another one has changed the database: the routine runs
-// once per label row in the traceability report.
+// connection (total changes) nor another one (data_version) has changed the
+// database: the routine runs once per label row in the traceability report.
 std::optional<QString> traceabilityMask(Session& s, qint64 company)
 {
-    int dataVersion = 0;
-    sqlite3_file_control(s.db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
-    const qint64 changes = sqlite3_total_changes64(s.db);
-    if (dataVersion != s.masksVersion || changes != s.masksChanges) {
-        s.masks.clear();
-        s.masksVersion = dataVersion;
-        s.masksChanges = changes;
+    if (s.masksCheckedIn != s.statementSerial || s.statementSerial == 0) {
+        const qint64 dataVersion = withInnerStatements(s, [&] {
+            Statement version(s.db, QStringLiteral("PRAGMA data_version"));
+            return version.step() ? version.integer(0) : -1;
+        });
+        const qint64 changes = sqlite3_total_changes64(s.db);
+        if (dataVersion != s.masksVersion || changes != s.masksChanges) {
+            s.masks.clear();
+            s.masksVersion = dataVersion;
+            s.masksChanges = changes;
+        }
+        s.masksCheckedIn = s.statementSerial;
     }
     auto it = s.masks.constFind(company);
     if (it != s.masks.constEnd())

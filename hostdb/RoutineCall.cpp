@@ -27,7 +27,7 @@ std::optional<double> RoutineCall::number(int i) const
     const QString t = text(i);
     if (t.isEmpty())
         return std::nullopt;
-    if (const auto v = parseNumber(t, session_.nls))
+    if (const auto v = parseNumber(t, sessionNls(session_)))
         return v;
     throwInvalidNumber();
 }

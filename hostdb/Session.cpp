@@ -45,6 +45,7 @@ int traceStatement(unsigned type, void* context, void* p, void* x)
         return 0;
     session->clockOwner = stmt;
     session->clockStale = true;
+    ++session->statementSerial;
     return 0;
 }
 
@@ -91,6 +92,28 @@ Session& attachSession(sqlite3* db)
     }
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, session);
     return *session;
+}
+
+void loadInstallationNls(Session& session)
+{
+    withInnerStatements(session, [&] {
+        try {
+            if (const auto numeric = readSetting(session.db, setting::NlsNumericCharacters))
+                session.nls.numericCharacters = *numeric;
+            if (const auto format = readSetting(session.db, setting::NlsDateFormat))
+                session.nls.dateFormat = *format;
+            session.nlsLoaded = true;
+        } catch (const std::exception&) {
+            // A database still without its settings table: the defaults, for now.
+        }
+    });
+}
+
+Nls& sessionNls(Session& session)
+{
+    if (!session.nlsLoaded)
+        loadInstallationNls(session);
+    return session.nls;
 }
 
 double serverClock(Session& session)

@@ -22,7 +22,8 @@ struct Session {
     bool companyLoaded = false;
     QString user;                    // empty: the installation's user
     QString role;                    // enabled by host_set_role
-    Nls nls;
+    Nls nls;                         // read through sessionNls()
+    bool nlsLoaded = false;
 
     // Server clock: refreshed when a top-level statement starts running, so
     // that every call within one statement execution sees one value.
@@ -33,10 +34,15 @@ struct Session {
     // those must not move the clock of the statement that made the call.
     int innerDepth = 0;
 
-    // Traceability masks by company, valid while the database is unchanged.
+    // Counts top-level statement executions (see the trace hook).
+    quint64 statementSerial = 0;
+
+    // Traceability masks by company, valid while the database is unchanged;
+    // checked once per statement execution, within which it cannot change.
     QHash<qint64, std::optional<QString>> masks;
     qint64 masksVersion = -1;
     qint64 masksChanges = -1;
+    quint64 masksCheckedIn = 0;
 };
 
 // The session of a connection on which installRoutines ran, or null.
@@ -44,6 +50,12 @@ Session* sessionOf(sqlite3* db);
 
 // Creates the session of a connection (once) and hooks its clock refresh.
 Session& attachSession(sqlite3* db);
+
+// The session's NLS conventions: the installation's until the session sets
+// them again (SET_NLS_PARAMETERS); the host database's defaults where the
+// installation has none.
+Nls& sessionNls(Session& session);
+void loadInstallationNls(Session& session);
 
 // The current server clock of the session, as a day number.
 double serverClock(Session& session);

@@ -6,6 +6,7 @@
 #include "Settings.h"
 
 #include <QDate>
+#include <cmath>
 
 namespace hostdb {
 
@@ -47,7 +48,7 @@ void hostSetRole(RoutineCall& c)
 void hostNlsParameter(RoutineCall& c)
 {
     const QString name = c.text(0).trimmed().toUpper();
-    const Nls& nls = c.session().nls;
+    const Nls& nls = sessionNls(c.session());
     if (name == QLatin1String("NLS_NUMERIC_CHARACTERS"))
         c.setText(nls.numericCharacters);
     else if (name == QLatin1String("NLS_DATE_FORMAT"))
@@ -82,10 +83,10 @@ void hostToDate(RoutineCall& c)
         c.setNull();
         return;
     }
-    const auto day = parseDate(text, c.session().nls.dateFormat, QDate::currentDate().year());
+    const auto day = parseDate(text, sessionNls(c.session()).dateFormat, QDate::currentDate().year());
     if (!day)
         throw RoutineError{QStringLiteral("ORA-01861: o literal não corresponde à string de formato (%1)")
-                               .arg(c.session().nls.dateFormat)};
+                               .arg(sessionNls(c.session()).dateFormat)};
     c.setReal(*day);
 }
 
@@ -99,10 +100,12 @@ void getEmpresa(RoutineCall& c)
         s.company = ok ? std::optional<double>(v) : std::nullopt;
         s.companyLoaded = true;
     }
-    if (s.company)
-        c.setReal(*s.company);
-    else
+    if (!s.company)
         c.setNull();
+    else if (*s.company == std::trunc(*s.company))
+        c.setInteger(qint64(*s.company));
+    else
+        c.setReal(*s.company);
 }
 
 void setEmpresa(RoutineCall& c)
@@ -113,13 +116,13 @@ void setEmpresa(RoutineCall& c)
     c.setNull();
 }
 
+// Sets the session's conventions to the installation's, whatever the
+// session did to them before.
 void setNlsParameters(RoutineCall& c)
 {
     Session& s = c.session();
-    withInnerStatements(s, [&] {
-        s.nls.numericCharacters = readSetting(s.db, setting::NlsNumericCharacters).value_or(QStringLiteral(",."));
-        s.nls.dateFormat = readSetting(s.db, setting::NlsDateFormat).value_or(QStringLiteral("DD/MM/YYYY HH24:MI:SS"));
-    });
+    s.nls = Nls{};
+    loadInstallationNls(s);
     c.setNull();
 }
 

@@ -1,0 +1,122 @@
+// The sample plant is the same for the same seed and holds every situation
+// the report must meet: the four classes and 'G' labels, blocked, cancelled
+// and shipped stock, exits spread over the year, the base-date guard's
+// labels, lots, separation lots, returns and receipts.
+#include "HostDbTestSupport.h"
+
+#include "hostdb/Routines.h"
+#include "hostdb/SqliteUtil.h"
+
+#include "db/Value.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace hostdb::test {
+namespace {
+
+SqliteHandle samplePlant(std::uint64_t seed, std::int64_t labels)
+{
+    sqlite3* raw = nullptr;
+    sqlite3_open(":memory:", &raw);
+    SqliteHandle db(raw);
+    CreateOptions options;
+    options.settings.rolePassword = testRolePassword();
+    options.sample = {labels, seed, QDate(2026, 6, 30)};
+    populateDatabase(db.get(), options);
+    return db;
+}
+
+QString labelDigest(sqlite3* db)
+{
+    return textOf(db, QStringLiteral(
+        "SELECT count(*) || ':' || sum(id * 7 + coalesce(peso, 0) * 13 + data_producao + coalesce(id_camara, 0)"
+        " + coalesce(data_movimentacao_saida, 0) + coalesce(id_item_tabela_pcp, 0) + length(coalesce(tipo_classificacao, 'x')))"
+        " FROM vorna__v_posicao_etiqueta"));
+}
+
+TEST(SampleData, SameSeedSamePlantOtherSeedOtherPlant)
+{
+    auto a = samplePlant(5, 3000);
+    auto b = samplePlant(5, 3000);
+    auto c = samplePlant(6, 3000);
+    EXPECT_EQ(labelDigest(a.get()), labelDigest(b.get()));
+    EXPECT_NE(labelDigest(a.get()), labelDigest(c.get()));
+}
+
+class SamplePlant : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db_ = new SqliteHandle(samplePlant(11, 20000)); }
+    static void TearDownTestSuite() { delete db_; db_ = nullptr; }
+    static qint64 count(const char* where)
+    {
+        return integerOf(db_->get(), QStringLiteral("SELECT count(*) FROM vorna__v_posicao_etiqueta v WHERE %1")
+                                         .arg(QLatin1String(where)));
+    }
+    static SqliteHandle* db_;
+};
+SqliteHandle* SamplePlant::db_ = nullptr;
+
+TEST_F(SamplePlant, HoldsEveryKindOfLabelTheReportMeets)
+{
+    const char* present[] = {
+        "tipo = 'E' AND tipo_classificacao = 'CCO'", "tipo = 'E' AND tipo_classificacao = 'CSO'",
+        "tipo = 'E' AND tipo_classificacao = 'MIU'", "tipo = 'E' AND tipo_classificacao = 'SUB'",
+        "tipo = 'G' AND liberado_entrada = 1 AND liberado_saida = 0", "tipo = 'G' AND liberado_entrada = 0",
+        "bloqueado = 1", "bloqueado IS NULL", "cancelado = 1", "expedido = 1",
+        "cancelado = 0 AND expedido = 0 AND id_camara IS NULL", "id_endereco_almoxarifado IS NOT NULL AND id_pallet IS NOT NULL",
+        "numero_lote_abate IS NOT NULL", "id_ordem_venda = 0", "id_ordem_venda > 0",
+        "especie_movimento = 'DEV' AND id_item_lote_devolucao IS NOT NULL",
+        "especie_movimento = 'REC' AND id_item_recepcao_produto IS NOT NULL",
+        "id IN (SELECT id_lote_entrada FROM vorna_pcp__producao_automatica)",
+        "id_camara IN (SELECT id_camara FROM vorna_mat__camara WHERE nao_disponivel_venda = 1)",
+        "id_camara IN (SELECT id_camara FROM vorna_mat__camara WHERE posicao_rua IS NOT NULL)",
+        "id_item_tabela_pcp IN (SELECT id_item_tabela_pcp FROM vorna_pcp__item_tabela_pcp WHERE rastreabilidade IS NULL)",
+        "peso IS NULL", "codigo_sif = 337",
+    };
+    for (const char* where : present)
+        EXPECT_GT(count(where), 0) << where;
+    // Codes with letters would break every statement that turns codes into numbers.
+    EXPECT_EQ(count("codigo_produto GLOB '*[^0-9]*'"), 0);
+    EXPECT_GT(integerOf(db_->get(), QStringLiteral("SELECT count(*) FROM vorna_ven__produto WHERE codigo_produto GLOB '*[A-Z]*'")), 0);
+    EXPECT_EQ(count("1"), 20000);
+}
+
+TEST_F(SamplePlant, PastBaseDateFindsStockThatHasSinceLeft)
+{
+    const double today = db::dayNumberFromDate(QDate(2026, 6, 30));
+    // Exits spread over the year.
+    EXPECT_GT(count(QStringLiteral("data_movimentacao_saida < %1").arg(today - 180).toLatin1().constData()), 0);
+    EXPECT_GT(count(QStringLiteral("data_movimentacao_saida > %1").arg(today - 10).toLatin1().constData()), 0);
+    // Stock at a base date 30 days back that is gone today.
+    EXPECT_GT(count(QStringLiteral("(expedido = 1 OR cancelado = 1) AND data_etiqueta <= %1 AND data_movimentacao_saida > %1")
+                        .arg(today - 30).toLatin1().constData()),
+              0);
+}
+
+TEST_F(SamplePlant, OnlyOneWarehouseHasRecentShippedLabelsWithoutExitDate)
+{
+    const double today = db::dayNumberFromDate(QDate(2026, 6, 30));
+    EXPECT_GE(count("expedido + cancelado > 0 AND data_movimentacao_saida IS NULL"), 3);
+    EXPECT_EQ(count(QStringLiteral("expedido + cancelado > 0 AND data_movimentacao_saida IS NULL AND"
+                                   " (codigo_almoxarifado <> 6 OR data_producao < %1)").arg(today - 100).toLatin1().constData()),
+              0);
+    // No company's default warehouse is that one, so a default base-date run is allowed.
+    EXPECT_EQ(integerOf(db_->get(), QStringLiteral("SELECT count(*) FROM vorna_ven__parametros WHERE almoxarifado_padrao = 6")), 0);
+}
+
+TEST_F(SamplePlant, CompaniesHaveLogosParametersAndPermissions)
+{
+    EXPECT_EQ(integerOf(db_->get(), QStringLiteral(
+                  "SELECT count(*) FROM vorna_fis__empresa WHERE hex(substr(logotipo, 1, 8)) = '89504E470D0A1A0A'")),
+              3);
+    EXPECT_EQ(integerOf(db_->get(), QStringLiteral(
+                  "SELECT count(*) FROM vorna_fis__empresa WHERE vorna__permissao_empresa(codigo_empresa) = 1")),
+              3);
+    EXPECT_EQ(textOf(db_->get(), QStringLiteral(
+                  "SELECT group_concat(codigo_empresa || '=' || imprime_lote_abate_testeira) FROM vorna_pcp__parametros")),
+              QStringLiteral("1=1,2=0"));
+}
+
+} // namespace
+} // namespace hostdb::test
