@@ -1,0 +1,100 @@
+// The library's exports and its load and unload hooks. Start-up runs when
+// the library is loaded; whatever is still owned is freed at unload.
+#include "est03.h"
+
+#include "module/Lifecycle.h"
+#include "reports/stock/StockWindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+// A host without a Qt application of its own gets one from the module.
+int argc = 1;
+char appName[] = "est03";
+char* argv[] = {appName, nullptr};
+QApplication* ownApplication = nullptr;
+
+QWidget* placeholderDialog(const char* name)
+{
+    auto* d = new QDialog;
+    d->setObjectName(QString::fromLatin1(name));
+    return d;
+}
+
+void report(Est03Error* error, const char* message)
+{
+    if (!error)
+        return;
+    std::strncpy(error->message, message, sizeof(error->message) - 1);
+    error->message[sizeof(error->message) - 1] = '\0';
+}
+
+template <class F>
+int guarded(Est03Error* error, F&& body)
+{
+    if (error)
+        error->message[0] = '\0';
+    try {
+        body();
+        return 0;
+    } catch (const std::exception& e) {
+        report(error, e.what());
+    } catch (...) {
+        report(error, "Unknown failure in the EST03 module");
+    }
+    return 1;
+}
+
+__attribute__((constructor)) void onLoad()
+{
+    if (!QApplication::instance())
+        ownApplication = new QApplication(argc, argv);
+    module::Factories f;
+    f.pesquisaGlobal = [] { return placeholderDialog("F_PesquisaGlobal"); };
+    f.pesquisaGlobal2 = [] { return placeholderDialog("F_PesquisaGlobal2"); };
+    f.pesquisaGlobal5 = [] { return placeholderDialog("F_PesquisaGlobal5"); };
+    f.pesquisaGlobal5Report = [] { return placeholderDialog("F_PesquisaGlobal5Report"); };
+    f.reportWindow = [] { return new stock::TF_REstoqueGeral; };
+    try {
+        module::startUp(f, QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2));
+    } catch (const std::exception& e) {
+        qWarning("EST03 start-up failed: %s", e.what());
+    }
+}
+
+__attribute__((destructor)) void onUnload()
+{
+    module::unload();
+    delete ownApplication;
+    ownApplication = nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+int DBSync(Est03Error* error, const Est03Connection* connection, void*)
+{
+    return guarded(error, [&] {
+        if (!connection || connection->driver != EST03_DRIVER_SQLITE3 || !connection->handle)
+            throw std::invalid_argument("DBSync needs an open SQLite connection");
+        module::DBSync(static_cast<sqlite3*>(connection->handle));
+    });
+}
+
+int Ex_F_REstoqueGeral(Est03Error* error, unsigned char modal)
+{
+    return guarded(error, [&] { module::Ex_F_REstoqueGeral(modal != 0); });
+}
+
+void LibExit(void)
+{
+    guarded(nullptr, [] { module::LibExit(); });
+}
+
+} // extern "C"
