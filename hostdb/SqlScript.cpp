@@ -18,6 +18,12 @@ bool startsBlock(const QString& statement)
 
 } // namespace
 
+bool isCallStatement(const QString& statement)
+{
+    static const QRegularExpression setRole(QStringLiteral("^\\s*SET\\s+ROLE\\b"), QRegularExpression::CaseInsensitiveOption);
+    return startsBlock(statement) || setRole.match(statement).hasMatch();
+}
+
 QStringList splitStatements(const QString& script, bool sqlite)
 {
     QStringList out;

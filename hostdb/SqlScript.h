@@ -16,6 +16,10 @@ namespace hostdb {
 // Oracle statements lose their closing ";", blocks keep it.
 QStringList splitStatements(const QString& script, bool sqlite);
 
+// A block (BEGIN or DECLARE) or a SET ROLE: Oracle text that calls and
+// returns no rows.
+bool isCallStatement(const QString& statement);
+
 struct BindArgument {
     QString name;    // upper case, without the colon
     db::Value value;

@@ -100,6 +100,13 @@ int runSql(const QStringList& args)
                 if (query.hasParam(bind.name))
                     query.setParam(bind.name, bind.value);
             }
+            // Blocks and SET ROLE are calls: their translation selects the
+            // routine, but there are no rows to show.
+            if (hostdb::isCallStatement(text) && !raw) {
+                query.exec();
+                out << "-- done\n";
+                continue;
+            }
             query.open();
             if (query.fieldCount() > 0)
                 printRows(query, out);

@@ -1,6 +1,7 @@
 -- Indexes of the host objects, built after the data is loaded: the label
 -- lists re-open once per summary row by product, the lookups search by code
--- and the base-date guard looks for shipped labels without an exit date.
+-- and the base-date guard looks for shipped labels without an exit date
+-- by warehouse and production date.
 CREATE INDEX ix_clausula_in_chave ON vorna__clausula_in (chave);
 CREATE INDEX ix_vorna_session_name ON vorna__vorna_session (name);
 CREATE INDEX ix_almoxarifado_empresa ON vorna_mat__almoxarifado (codigo_empresa);
@@ -18,4 +19,3 @@ CREATE INDEX ix_lote_entrada_produto ON vorna_pcp__lote_entrada (sequencial_prod
 CREATE INDEX ix_lote_entrada_camara ON vorna_pcp__lote_entrada (id_camara);
 CREATE INDEX ix_lote_entrada_ordem ON vorna_pcp__lote_entrada (id_ordem_venda);
 CREATE INDEX ix_lote_entrada_almoxarifado ON vorna_pcp__lote_entrada (codigo_almoxarifado, data_producao);
-CREATE INDEX ix_lote_entrada_saida ON vorna_pcp__lote_entrada (data_movimentacao_saida);
