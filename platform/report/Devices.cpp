@@ -30,26 +30,56 @@ void paintRange(const Document& doc, QPainter& painter, double pxPerMm, int from
 
 } // namespace
 
+struct PdfFileWriter::Impl {
+    QSaveFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    int pages = 0;
+    explicit Impl(const QString& name) : file(name) {}
+};
+
+PdfFileWriter::PdfFileWriter(const QString& fileName, const PageSetup& page, const PrintSettings& settings)
+    : d_(std::make_unique<Impl>(fileName))
+{
+    if (!d_->file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(fileName, d_->file.errorString()).toStdString());
+    d_->writer = std::make_unique<QPdfWriter>(&d_->file);
+    d_->writer->setTitle(settings.documentName);
+    d_->writer->setCreator(QStringLiteral("EST03"));
+    d_->writer->setResolution(600);
+    d_->writer->setPageLayout(pageLayoutFor(page));
+    if (!d_->painter.begin(d_->writer.get()))
+        throw std::runtime_error("Cannot start the PDF writer");
+}
+
+PdfFileWriter::~PdfFileWriter()
+{
+    if (d_->painter.isActive())
+        d_->painter.end();
+    // An uncommitted QSaveFile discards its temporary file.
+}
+
+void PdfFileWriter::addPage(const Document& doc, int pageIndex)
+{
+    if (d_->pages++ > 0 && !d_->writer->newPage())
+        throw std::runtime_error("Could not start a new page");
+    paintPage(doc, pageIndex, d_->painter, d_->writer->resolution() / 25.4);
+}
+
+void PdfFileWriter::commit()
+{
+    d_->painter.end();
+    d_->writer.reset();
+    if (!d_->file.commit())
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(d_->file.fileName(), d_->file.errorString()).toStdString());
+}
+
 void writePdf(const Document& doc, const PageSetup& page, const PrintSettings& settings, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()).toStdString());
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(settings.documentName);
-        writer.setCreator(QStringLiteral("EST03"));
-        writer.setResolution(600);
-        writer.setPageLayout(pageLayoutFor(page));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw std::runtime_error("Cannot start the PDF writer");
-        if (doc.pageCount() > 0)
-            paintRange(doc, painter, writer.resolution() / 25.4, 0, doc.pageCount() - 1, [&] { return writer.newPage(); });
-        painter.end();
-    }
-    if (!file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()).toStdString());
+    PdfFileWriter writer(fileName, page, settings);
+    for (int i = 0; i < doc.pageCount(); ++i)
+        writer.addPage(doc, i);
+    writer.commit();
 }
 
 bool printToPrinter(const Document& doc, const PageSetup& page, const PrintSettings& settings,

@@ -92,6 +92,7 @@ private:
 
     void startPage();
     void finishPage();
+    void flushPages(bool all);
     void newPage(int reprintLimit);
 
     void openGroup(int level, int row);
@@ -117,6 +118,8 @@ private:
     PageNumbering numbering_;
     std::vector<std::optional<Snapshot>> snapshots_;
     std::vector<bool> retrying_;
+    std::size_t flushed_ = 0;
+    std::size_t itemsHint_ = 0;
     Pipeline noData_{QStringLiteral("(none)")};
 };
 
@@ -194,6 +197,7 @@ bool Generator::printBand(Band& band, int reprintLimit)
 void Generator::startPage()
 {
     Page page;
+    page.items.reserve(itemsHint_);
     page.pageNumber = numbering_.next();
     page.size = QSizeF(layout_.page.width(), layout_.page.height());
     doc_.pages.push_back(std::move(page));
@@ -220,8 +224,26 @@ void Generator::finishPage()
         const PageSetup& ps = layout_.page;
         place(renderBand(footer).block, ps.marginLeft, ps.height() - ps.marginBottom - footer.height);
     }
+    itemsHint_ = std::max(itemsHint_, doc_.pages.back().items.size());
     if (options_.progress && !options_.progress(int(doc_.pages.size())))
         throw Cancelled{};
+    flushPages(false);
+}
+
+// Hands finished pages to the sink, unless a keep-together group may still
+// take them back.
+void Generator::flushPages(bool all)
+{
+    if (!options_.pageDone)
+        return;
+    if (!all)
+        for (const auto& s : snapshots_)
+            if (s)
+                return;
+    for (; flushed_ < doc_.pages.size(); ++flushed_) {
+        options_.pageDone(doc_, int(flushed_));
+        std::vector<PageItem>().swap(doc_.pages[flushed_].items);
+    }
 }
 
 // reprintLimit: the headers of open groups below this level print again.
@@ -478,6 +500,7 @@ void Generator::run()
     }
     printBand(layout_.summary, 0);
     finishPage();
+    flushPages(true);
 }
 
 } // namespace

@@ -16,9 +16,14 @@ class Layout;
 // Told the number of pages generated so far; returning false cancels.
 using ProgressFn = std::function<bool(int pagesGenerated)>;
 
+// Receives each page once it can no longer change; the page's items are
+// released right after, so a device can write pages as they come.
+using PageSink = std::function<void(const Document& doc, int pageIndex)>;
+
 struct GenerateOptions {
     ProgressFn progress;
     QDateTime printDateTime; // invalid: now
+    PageSink pageDone;       // none: every page stays in the document
 };
 
 enum class GenerateStatus { Completed, Cancelled };

@@ -39,14 +39,20 @@ Report::~Report() = default;
 
 GenerateStatus Report::generate()
 {
+    const GenerateStatus status = run({});
+    generated_ = status == GenerateStatus::Completed;
+    return status;
+}
+
+GenerateStatus Report::run(const PageSink& sink)
+{
     generated_ = false;
     doc_.name = settings.documentName;
     GenerateOptions options;
     options.progress = progress;
     options.printDateTime = clock ? clock() : QDateTime::currentDateTime();
-    const GenerateStatus status = generatePages(*layout_, doc_, options);
-    generated_ = status == GenerateStatus::Completed;
-    return status;
+    options.pageDone = sink;
+    return generatePages(*layout_, doc_, options);
 }
 
 void Report::paintPage(int pageIndex, QPainter& painter, double pxPerMm, QPointF origin) const
@@ -56,18 +62,20 @@ void Report::paintPage(int pageIndex, QPainter& painter, double pxPerMm, QPointF
 
 bool Report::print()
 {
-    if (generate() == GenerateStatus::Cancelled)
-        return false;
-    switch (settings.deviceType) {
-    case DeviceType::Screen: return true; // a viewer paints the generated pages
-    case DeviceType::Printer: return printGenerated();
-    case DeviceType::PDFFile:
+    if (settings.deviceType == DeviceType::PDFFile) {
         if (settings.outputFileName.isEmpty())
             throw std::invalid_argument("The PDF device has no output file name");
-        writePdf(doc_, layout_->page, settings, settings.outputFileName);
+        PdfFileWriter writer(settings.outputFileName, layout_->page, settings);
+        if (run([&](const Document& doc, int page) { writer.addPage(doc, page); }) == GenerateStatus::Cancelled)
+            return false; // the writer goes without committing: no file
+        writer.commit();
         return true;
     }
-    return false;
+    if (generate() == GenerateStatus::Cancelled)
+        return false;
+    if (settings.deviceType == DeviceType::Printer)
+        return printGenerated();
+    return true; // the screen: a viewer paints the generated pages
 }
 
 bool Report::printGenerated()

@@ -69,12 +69,14 @@ public:
     void paintPage(int pageIndex, QPainter& painter, double pxPerMm, QPointF origin = {}) const;
 
     // Generates and sends the pages to the device of the settings. Returns
-    // false when the run was cancelled (progress or print dialog).
+    // false when the run was cancelled (progress or print dialog). The PDF
+    // device writes pages as they are generated and keeps none of them.
     bool print();
     // The print path of the viewer: pages already generated, to the printer.
     bool printGenerated();
 
 private:
+    GenerateStatus run(const PageSink& sink);
     std::unique_ptr<Layout> layout_;
     Document doc_;
     bool generated_ = false;

@@ -70,6 +70,27 @@ TEST(PdfDevice, AFailedWriteLeavesTheOldFileAlone)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()); // no stray temporary file
 }
 
+TEST(PdfDevice, ACancelledRunLeavesTheOldFileAlone)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.pdf");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    SampleReport s;
+    fillTwoPages(s);
+    s.main.open();
+    s.report.settings.deviceType = DeviceType::PDFFile;
+    s.report.settings.outputFileName = target;
+    s.report.progress = [](int pages) { return pages < 2; };
+    EXPECT_FALSE(s.report.print());
+    QFile check(target);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.pdf"}));
+}
+
 TEST(PrinterDevice, PrintsThePageRangeTheDialogChose)
 {
     QTemporaryDir dir;

@@ -271,3 +271,34 @@ TEST(ReportLayout, ProgressCanCancelTheRun)
     EXPECT_EQ(seen, std::vector<int>({1, 2}));
     EXPECT_FALSE(s.report.isGenerated());
 }
+
+TEST(ReportLayout, PagesHandedOutAsTheyAreDoneMatchTheRetainedOnes)
+{
+    // Keep-together rolls pages back, so pages must only go out once final.
+    auto build = [](SampleReport& s) {
+        s.group().keepTogether = true;
+        for (int g = 1; g <= 6; ++g)
+            for (int i = 0; i < 15 + g * 4; ++i)
+                s.addRow(row(g, QStringLiteral("G%1R%2").arg(g).arg(i), 1));
+    };
+    SampleReport retained;
+    build(retained);
+    const Document& whole = retained.run();
+
+    SampleReport streamed;
+    build(streamed);
+    streamed.main.open();
+    std::vector<QStringList> pages;
+    Document doc;
+    GenerateOptions options;
+    options.pageDone = [&](const Document& d, int index) {
+        EXPECT_EQ(index, int(pages.size()));
+        pages.push_back(d.pages[std::size_t(index)].texts());
+    };
+    options.printDateTime = QDateTime(QDate(2024, 3, 5), QTime(14, 30));
+    ASSERT_EQ(generatePages(streamed.layout(), doc, options), GenerateStatus::Completed);
+    ASSERT_EQ(int(pages.size()), whole.pageCount());
+    for (int i = 0; i < whole.pageCount(); ++i)
+        EXPECT_EQ(pages[std::size_t(i)], whole.pages[std::size_t(i)].texts()) << i;
+    EXPECT_TRUE(doc.pages.back().items.empty()); // released once handed out
+}
