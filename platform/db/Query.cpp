@@ -201,9 +201,9 @@ void Query::run(bool wantRows)
     } catch (const DbError& e) {
         stopFetching();
         rows_.reset(0);
-        if (e.statement() != text())
-            throw DbError(e.code(), e.message(), text());
-        throw;
+        // The translated text may hold what errorText() blanks out, so an
+        // error always carries the redacted source text instead.
+        throw DbError(e.code(), e.message(), errorText());
     }
     if (wantRows) {
         open_ = true;
@@ -230,7 +230,7 @@ bool Query::fetchRow()
         return true;
     } catch (const DbError& e) {
         close();
-        throw DbError(e.code(), e.message(), text());
+        throw DbError(e.code(), e.message(), errorText());
     }
 }
 
@@ -300,7 +300,7 @@ void Query::requireOpen() const
 void Query::requireBidirectional() const
 {
     if (uniDirectional_)
-        throw DbError(kMisuse, QStringLiteral("Operation not allowed on a unidirectional dataset"), text());
+        throw DbError(kMisuse, QStringLiteral("Operation not allowed on a unidirectional dataset"), errorText());
 }
 
 int Query::recordCount()
@@ -369,7 +369,7 @@ void Query::moveTo(int row)
     while (row >= rows_.rows() && fetchRow()) {
     }
     if (row < 0 || row >= rows_.rows())
-        throw DbError(kMisuse, QStringLiteral("Row %1 is out of range").arg(row), text());
+        throw DbError(kMisuse, QStringLiteral("Row %1 is out of range").arg(row), errorText());
     current_ = row;
     bof_ = eof_ = false;
 }

@@ -1,0 +1,15 @@
+// Resolves what every name of a statement refers to (a column of which
+// source, a server routine, SYSDATE, USER), infers the type of every
+// expression from the catalog, names the result columns as Oracle does, and
+// applies the outer-join rewrite to each query block.
+#pragma once
+
+#include "Ast.h"
+
+namespace sql {
+
+class Catalog;
+
+void analyze(Statement& statement, Catalog& catalog);
+
+} // namespace sql

@@ -1,0 +1,54 @@
+// What the adapter knows of one connection's objects: tables and views,
+// their columns and declared types, read from the database itself (table
+// info, then all_tab_columns for view columns without a declared type).
+#pragma once
+
+#include "db/Value.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace sql {
+
+struct CatalogColumn {
+    QString name; // as the database spells it
+    db::FieldType type = db::FieldType::Unknown;
+};
+
+struct CatalogObject {
+    QString sqliteName;
+    std::vector<CatalogColumn> columns;
+};
+
+// The field type an Oracle (or SQLite) type declaration stands for.
+db::FieldType fieldTypeOfDeclaration(const QString& declaration);
+
+class Catalog {
+public:
+    explicit Catalog(sqlite3* connection);
+
+    // Finds SCHEMA.NAME as schema__name, and an unqualified NAME as written
+    // or as the one <schema>__name ending in it. Columns are read on first use.
+    const CatalogObject* find(const QStringList& name);
+    // The embedded database's object name for an Oracle name, found or not.
+    QString sqliteName(const QStringList& name) const;
+    // True when the database's schema changed since this catalog was read.
+    bool isStale() const;
+
+private:
+    const CatalogObject* load(const QString& lowerName);
+    int schemaVersion() const;
+
+    sqlite3* db_;
+    int version_ = 0;
+    QHash<QString, QString> objects_;  // lower-case name -> name as stored
+    QHash<QString, QString> suffixes_; // lower-case "name" -> "schema__name", empty when ambiguous
+    QHash<QString, std::shared_ptr<const CatalogObject>> loaded_; // null: no columns
+    QHash<QString, QHash<QString, QString>> typeTable_; // all_tab_columns by table, column
+};
+
+} // namespace sql

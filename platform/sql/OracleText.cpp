@@ -1,0 +1,318 @@
+// Oracle's text functions and operators: ||, LIKE, UPPER/LOWER (accented
+// letters too), SUBSTR, INSTR, LPAD/RPAD, TRIM/LTRIM/RTRIM, REPLACE, LENGTH.
+#include "FunctionSupport.h"
+#include "OracleFunctions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace sql::fn {
+
+QString numberText(double v)
+{
+    if (std::isnan(v) || std::isinf(v))
+        return v > 0 ? QStringLiteral("~") : QStringLiteral("-~");
+    if (v == std::trunc(v) && std::fabs(v) < 1e18)
+        return QString::number(qint64(v));
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    QString s = QString::fromLatin1(buf, int(r.ptr - buf));
+    if (s.startsWith(QStringLiteral("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QStringLiteral("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+QString text(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return numberText(sqlite3_value_double(v));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        QString s = QString::fromUtf8(p, sqlite3_value_bytes(v));
+        if (s.isNull())
+            s = QStringLiteral(""); // '' is still a value here; callers decide
+        return s;
+    }
+    }
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+namespace {
+
+// An argument that Oracle would read as text: NULL or '' gives nullopt.
+std::optional<QString> textArg(sqlite3_value* v)
+{
+    QString s = text(v);
+    if (s.isEmpty())
+        return std::nullopt;
+    return s;
+}
+
+qint64 wholeArg(sqlite3_value* v) { return qint64(std::trunc(sqlite3_value_double(v))); }
+
+void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    QString out;
+    for (int i = 0; i < argc; ++i)
+        out += text(argv[i]);
+    resultText(ctx, out);
+}
+
+// Case-sensitive LIKE with % and _ and an optional escape character.
+bool likeMatch(QStringView s, QStringView p, QChar esc, bool hasEsc)
+{
+    qsizetype si = 0, pi = 0, starP = -1, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size()) {
+            QChar c = p[pi];
+            if (hasEsc && c == esc && pi + 1 < p.size()) {
+                if (p[pi + 1] == s[si]) {
+                    pi += 2;
+                    ++si;
+                    continue;
+                }
+            } else if (c == u'%') {
+                starP = pi++;
+                starS = si;
+                continue;
+            } else if (c == u'_' || c == s[si]) {
+                ++pi;
+                ++si;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        pi = starP + 1;
+        si = ++starS;
+    }
+    while (pi < p.size() && p[pi] == u'%')
+        ++pi;
+    return pi == p.size();
+}
+
+void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto s = textArg(argv[0]);
+    const auto p = textArg(argv[1]);
+    if (!s || !p) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar esc;
+    bool hasEsc = false;
+    if (argc > 2) {
+        const auto e = textArg(argv[2]);
+        if (!e) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        if (e->size() != 1) {
+            sqlite3_result_error(ctx, "ORA-01425: escape character must be character string of length 1", -1);
+            return;
+        }
+        esc = e->front();
+        hasEsc = true;
+    }
+    sqlite3_result_int(ctx, likeMatch(*s, *p, esc, hasEsc) ? 1 : 0);
+}
+
+void upper(sqlite3_context* ctx, int, sqlite3_value** argv) { resultText(ctx, text(argv[0]).toUpper()); }
+void lower(sqlite3_context* ctx, int, sqlite3_value** argv) { resultText(ctx, text(argv[0]).toLower()); }
+
+void length(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto s = textArg(argv[0]);
+    if (s)
+        sqlite3_result_int64(ctx, s->size());
+    else
+        sqlite3_result_null(ctx);
+}
+
+void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto s = textArg(argv[0]);
+    if (!s || sqlite3_value_type(argv[1]) == SQLITE_NULL || (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 pos = wholeArg(argv[1]);
+    const qint64 n = s->size();
+    if (pos == 0)
+        pos = 1;
+    else if (pos < 0)
+        pos = n + pos + 1;
+    if (pos < 1 || pos > n) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 len = argc > 2 ? wholeArg(argv[2]) : n;
+    if (len < 1) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, s->mid(pos - 1, std::min(len, n - pos + 1)));
+}
+
+void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    const auto s = textArg(argv[0]);
+    const auto sub = textArg(argv[1]);
+    if (!s || !sub) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 pos = argc > 2 ? wholeArg(argv[2]) : 1;
+    const qint64 occurrence = argc > 3 ? wholeArg(argv[3]) : 1;
+    if (pos == 0 || occurrence < 1) {
+        sqlite3_result_error(ctx, "ORA-01428: argument is out of range", -1);
+        return;
+    }
+    qsizetype found = -1;
+    if (pos > 0) {
+        qsizetype from = pos - 1;
+        for (qint64 k = 0; k < occurrence; ++k) {
+            found = s->indexOf(*sub, from);
+            if (found < 0)
+                break;
+            from = found + 1;
+        }
+    } else {
+        qsizetype from = s->size() + pos; // -1 starts at the last character
+        for (qint64 k = 0; k < occurrence && from >= 0; ++k) {
+            found = s->lastIndexOf(*sub, from);
+            if (found < 0)
+                break;
+            from = found - 1;
+        }
+    }
+    sqlite3_result_int64(ctx, found < 0 ? 0 : found + 1);
+}
+
+void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
+{
+    const auto s = textArg(argv[0]);
+    if (!s || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = wholeArg(argv[1]);
+    QString padding = QStringLiteral(" ");
+    if (argc > 2) {
+        const auto p = textArg(argv[2]); // a number pads with its digits
+        if (!p) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        padding = *p;
+    }
+    if (n <= 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (s->size() >= n) {
+        resultText(ctx, s->left(n));
+        return;
+    }
+    QString fill;
+    while (fill.size() < n - s->size())
+        fill += padding;
+    fill.truncate(n - s->size());
+    resultText(ctx, left ? fill + *s : *s + fill);
+}
+
+void lpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
+void rpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, false); }
+
+void trimSide(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool fromLeft, bool fromRight)
+{
+    const auto s = textArg(argv[0]);
+    QString set = QStringLiteral(" ");
+    if (argc > 1) {
+        const auto t = textArg(argv[1]);
+        if (!t) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        set = *t;
+    }
+    if (!s) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qsizetype b = 0, e = s->size();
+    while (fromLeft && b < e && set.contains(s->at(b)))
+        ++b;
+    while (fromRight && e > b && set.contains(s->at(e - 1)))
+        --e;
+    resultText(ctx, s->mid(b, e - b));
+}
+
+void trim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSide(ctx, argc, argv, true, true); }
+void ltrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSide(ctx, argc, argv, true, false); }
+void rtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSide(ctx, argc, argv, false, true); }
+
+void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto s = textArg(argv[0]);
+    if (!s) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto from = textArg(argv[1]);
+    if (!from) {
+        resultText(ctx, *s);
+        return;
+    }
+    const QString to = argc > 2 ? text(argv[2]) : QString();
+    QString out = *s;
+    out.replace(*from, to);
+    resultText(ctx, out);
+}
+
+void toText(sqlite3_context* ctx, int, sqlite3_value** argv) { resultText(ctx, text(argv[0])); }
+
+} // namespace
+
+void registerTextFunctions(sqlite3* db, bool& ok)
+{
+    struct Entry {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static const Entry entries[] = {
+        {"ora_concat", -1, concat}, {"ora_like", 2, like}, {"ora_like", 3, like},
+        {"ora_upper", 1, upper}, {"ora_lower", 1, lower}, {"ora_length", 1, length},
+        {"ora_substr", 2, substr}, {"ora_substr", 3, substr},
+        {"ora_instr", 2, instr}, {"ora_instr", 3, instr}, {"ora_instr", 4, instr},
+        {"ora_lpad", 2, lpad}, {"ora_lpad", 3, lpad}, {"ora_rpad", 2, rpad}, {"ora_rpad", 3, rpad},
+        {"ora_trim", 1, trim}, {"ora_ltrim", 1, ltrim}, {"ora_ltrim", 2, ltrim},
+        {"ora_rtrim", 1, rtrim}, {"ora_rtrim", 2, rtrim},
+        {"ora_replace", 2, replace}, {"ora_replace", 3, replace}, {"ora_text", 1, toText},
+    };
+    for (const Entry& e : entries)
+        ok = ok && sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, e.fn,
+                                              nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace sql::fn

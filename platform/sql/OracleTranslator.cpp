@@ -1,0 +1,121 @@
+// The adapter's entry point and its caches.
+#include "OracleTranslator.h"
+
+#include "Analyzer.h"
+#include "Catalog.h"
+#include "Generator.h"
+#include "Lexer.h"
+#include "OracleFunctions.h"
+#include "Parser.h"
+
+#include "db/DbError.h"
+
+#include <sqlite3.h>
+
+namespace sql {
+
+namespace {
+
+// Statements are designed texts, so the cache stays small; this bound only
+// keeps generated texts from growing it without end.
+constexpr int kMaxCachedTexts = 2000;
+
+// True when the text is a SET ROLE statement; its translation and text hold
+// a password, so it is neither cached nor shown whole.
+bool isSetRole(const QString& text, int* roleEnd = nullptr)
+{
+    try {
+        const std::vector<Token> toks = tokenize(text);
+        if (toks.size() >= 3 && toks[0].isWord(u"SET") && toks[1].isWord(u"ROLE")) {
+            if (roleEnd)
+                *roleEnd = toks[2].kind == Tok::End ? toks[1].endOffset : toks[2].endOffset;
+            return true;
+        }
+        return false;
+    } catch (const db::DbError&) {
+        // Unlexable text: look at the words the way a reader would.
+        const QString simplified = text.simplified().toUpper();
+        if (simplified.startsWith(QStringLiteral("SET ROLE"))) {
+            if (roleEnd)
+                *roleEnd = int(text.toUpper().indexOf(QStringLiteral("ROLE")) + 4);
+            return true;
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+OracleTranslator::OracleTranslator() = default;
+OracleTranslator::~OracleTranslator() = default;
+
+void OracleTranslator::attach(sqlite3* connection)
+{
+    if (!registerOracleFunctions(connection))
+        throw db::DbError(sqlite3_extended_errcode(connection),
+                          QStringLiteral("Cannot register the Oracle functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(connection))));
+    std::lock_guard lock(mutex_);
+    caches_.erase(connection);
+}
+
+db::Translation OracleTranslator::translateUncached(const QString& text, Catalog* catalog, bool* secret)
+{
+    StatementPtr statement = parseStatement(text);
+    if (secret)
+        *secret = statement->kind == Statement::Kind::SetRole;
+    if (catalog)
+        analyze(*statement, *catalog);
+    db::Translation t;
+    t.statements = generate(*statement);
+    if (statement->kind == Statement::Kind::Select && statement->query->columnsKnown) {
+        for (const OutColumn& c : statement->query->columns) {
+            t.columnNames << c.name;
+            t.columnTypes.push_back(c.type);
+        }
+    }
+    return t;
+}
+
+std::shared_ptr<const db::Translation> OracleTranslator::translate(const QString& text, sqlite3* connection)
+{
+    std::lock_guard lock(mutex_);
+    ConnectionCache& cache = caches_[connection];
+    if (cache.last && text.constData() == cache.lastData && text.size() == cache.lastSize)
+        return cache.last;
+    if (auto it = cache.byText.constFind(text); it != cache.byText.cend()) {
+        cache.lastText = it.key();
+        cache.lastData = text.constData() == cache.lastText.constData() ? text.constData() : nullptr;
+        cache.lastSize = text.size();
+        cache.last = it.value();
+        return it.value();
+    }
+    if (!cache.catalog || cache.catalog->isStale()) {
+        cache.catalog = std::make_unique<Catalog>(connection);
+        cache.byText.clear();
+        cache.last.reset();
+        cache.lastText.clear();
+        cache.lastData = nullptr;
+    }
+    bool secret = false;
+    auto translation = std::make_shared<const db::Translation>(translateUncached(text, cache.catalog.get(), &secret));
+    if (secret)
+        return translation;
+    if (cache.byText.size() >= kMaxCachedTexts)
+        cache.byText.clear();
+    cache.byText.insert(text, translation);
+    cache.lastText = text; // shares the caller's buffer, so its address identifies it
+    cache.lastData = text.constData();
+    cache.lastSize = text.size();
+    cache.last = translation;
+    return translation;
+}
+
+QString OracleTranslator::textForErrors(const QString& text) const
+{
+    int roleEnd = 0;
+    if (!isSetRole(text, &roleEnd))
+        return text;
+    return text.left(roleEnd).trimmed() + QStringLiteral(" IDENTIFIED BY ********");
+}
+
+} // namespace sql

@@ -1,0 +1,50 @@
+// The Oracle-dialect adapter: db::Translator over the lexer, parser,
+// analyzer and generator, with translations cached by source text and the
+// catalog cached per connection.
+#pragma once
+
+#include "db/Translator.h"
+
+#include <QHash>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace sql {
+
+class Catalog;
+
+class OracleTranslator final : public db::Translator {
+public:
+    OracleTranslator();
+    ~OracleTranslator() override;
+
+    // Registers the ora_* functions and forgets what was cached for a
+    // connection that earlier had the same handle.
+    void attach(sqlite3* connection) override;
+    std::shared_ptr<const db::Translation> translate(const QString& text, sqlite3* connection) override;
+    // A SET ROLE statement loses everything after its role name.
+    QString textForErrors(const QString& text) const override;
+
+    // Translates without the cache and without a connection's catalog
+    // (names resolve as written); for tools and tests.
+    // Sets *secret for a statement whose translation holds a password.
+    static db::Translation translateUncached(const QString& text, Catalog* catalog, bool* secret = nullptr);
+
+private:
+    struct ConnectionCache {
+        std::unique_ptr<Catalog> catalog;
+        QHash<QString, std::shared_ptr<const db::Translation>> byText;
+        // The same text object handed again (a query re-opened for every
+        // row of a report) is found by its address, without hashing it.
+        const QChar* lastData = nullptr;
+        qsizetype lastSize = 0;
+        QString lastText;
+        std::shared_ptr<const db::Translation> last;
+    };
+
+    std::mutex mutex_;
+    std::unordered_map<sqlite3*, ConnectionCache> caches_;
+};
+
+} // namespace sql

@@ -1,0 +1,151 @@
+// The (+) rewrite.
+#include "OuterJoins.h"
+
+#include <algorithm>
+#include <set>
+
+namespace sql {
+
+namespace {
+
+void splitAnd(ExprPtr e, std::vector<ExprPtr>& out)
+{
+    if (e->kind == ExprKind::Binary && e->text == u"AND") {
+        splitAnd(std::move(e->args[0]), out);
+        splitAnd(std::move(e->args[1]), out);
+    } else {
+        out.push_back(std::move(e));
+    }
+}
+
+ExprPtr joinAnd(std::vector<ExprPtr> terms)
+{
+    ExprPtr out;
+    for (ExprPtr& t : terms) {
+        if (!out) {
+            out = std::move(t);
+            continue;
+        }
+        auto e = std::make_unique<Expr>(ExprKind::Binary, t->pos);
+        e->text = QStringLiteral("AND");
+        e->args.push_back(std::move(out));
+        e->args.push_back(std::move(t));
+        out = std::move(e);
+    }
+    return out;
+}
+
+template<typename F>
+void visit(Expr& e, const F& f)
+{
+    f(e);
+    for (auto& a : e.args)
+        if (a)
+            visit(*a, f);
+    if (e.operand)
+        visit(*e.operand, f);
+    if (e.elseExpr)
+        visit(*e.elseExpr, f);
+    // Sub-queries are blocks of their own, with their own joins.
+}
+
+QString columnText(const Expr& e) { return e.parts.join(u'.'); }
+
+} // namespace
+
+bool hasOuterMark(const Expr& e)
+{
+    bool found = false;
+    visit(const_cast<Expr&>(e), [&](Expr& x) { found = found || x.outerMark; });
+    return found;
+}
+
+void rewriteOuterJoins(SelectCore& block)
+{
+    if (!block.where || !hasOuterMark(*block.where))
+        return;
+    for (const TableRef& t : block.from)
+        if (t.join != JoinKind::Comma)
+            fail(QStringLiteral("The outer-join mark (+) cannot be mixed with ANSI joins"), t.pos);
+
+    std::vector<ExprPtr> terms;
+    splitAnd(std::move(block.where), terms);
+    const int n = int(block.from.size());
+    std::vector<std::vector<ExprPtr>> on(n);
+    std::vector<std::set<int>> deps(n);
+    std::vector<ExprPtr> remaining;
+
+    for (ExprPtr& term : terms) {
+        std::set<int> marked;
+        visit(*term, [&](Expr& x) {
+            if (!x.outerMark)
+                return;
+            if (x.source < 0 || x.scopeDepth != 0)
+                fail(QStringLiteral("Cannot tell which table the outer-joined column %1 belongs to").arg(columnText(x)), x.pos);
+            marked.insert(x.source);
+        });
+        if (marked.empty()) {
+            remaining.push_back(std::move(term));
+            continue;
+        }
+        if (marked.size() > 1)
+            fail(QStringLiteral("A predicate may reference only one outer-joined table (ORA-01468)"), term->pos);
+        const int t = *marked.begin();
+        visit(*term, [&](Expr& x) {
+            x.outerMark = false;
+            if (x.kind == ExprKind::Name && x.scopeDepth == 0 && x.source >= 0 && x.source != t)
+                deps[t].insert(x.source);
+        });
+        on[t].push_back(std::move(term));
+    }
+
+    // With every table marked, the first one that needs no other drives the
+    // join and its terms filter, as they do on Oracle.
+    if (std::all_of(on.begin(), on.end(), [](const auto& v) { return !v.empty(); })) {
+        for (int i = 0; i < n; ++i) {
+            if (deps[i].empty()) {
+                for (ExprPtr& t : on[i])
+                    remaining.push_back(std::move(t));
+                on[i].clear();
+                break;
+            }
+        }
+    }
+
+    std::vector<TableRef> ordered;
+    std::vector<bool> placed(n, false);
+    for (int i = 0; i < n; ++i) {
+        if (on[i].empty()) {
+            placed[i] = true;
+            ordered.push_back(std::move(block.from[i]));
+            ordered.back().join = JoinKind::Comma;
+        }
+    }
+    for (;;) {
+        int pick = -1;
+        bool pending = false;
+        for (int i = 0; i < n && pick < 0; ++i) {
+            if (placed[i])
+                continue;
+            pending = true;
+            bool ready = true;
+            for (int d : deps[i])
+                ready = ready && placed[d];
+            if (ready)
+                pick = i;
+        }
+        if (!pending)
+            break;
+        if (pick < 0)
+            fail(QStringLiteral("Two tables cannot be outer-joined to each other (ORA-01416)"), block.pos);
+        placed[pick] = true;
+        TableRef t = std::move(block.from[pick]);
+        t.join = JoinKind::Left;
+        t.on = joinAnd(std::move(on[pick]));
+        ordered.push_back(std::move(t));
+    }
+    block.from = std::move(ordered);
+    block.where = joinAnd(std::move(remaining));
+}
+
+} // namespace sql

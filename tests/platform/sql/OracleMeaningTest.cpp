@@ -1,0 +1,183 @@
+// Oracle statements run on the fixture through the adapter, each with the
+// rows Oracle gives for it. Rows print as "a|b / c|d"; NULL as <null>.
+#include "SqlFixture.h"
+
+#include "db/DbError.h"
+
+using namespace sqltest;
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* oracle;
+    const char* rows;
+};
+
+// Tables of the fixture: VORNA.ETIQUETA (V), VORNA_VEN.ORDEM_VENDA (O),
+// VORNA_MAT.CAMARA (CA), VORNA_PEC.DESTINO (D), VORNA.CLAUSULA_IN.
+const Case kCases[] = {
+    // Outer joins.
+    {"ChainWrittenParentFirst",
+     "SELECT V.ID, O.DESCRICAO, D.NOME FROM VORNA.ETIQUETA V, VORNA_VEN.ORDEM_VENDA O, VORNA_PEC.DESTINO D "
+     "WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA (+) AND O.ID_DESTINO = D.ID_DESTINO (+) ORDER BY V.ID",
+     "1|Contrato A|Destino X / 2|<null>|<null> / 3|Contrato B|<null>"},
+    {"ChainWrittenChildFirstWithOptionalTablesLeading",
+     "SELECT V.ID, O.DESCRICAO, D.NOME FROM VORNA_PEC.DESTINO D, VORNA_VEN.ORDEM_VENDA O, VORNA.ETIQUETA V "
+     "WHERE D.ID_DESTINO(+) = O.ID_DESTINO AND O.ID_ORDEM_VENDA(+) = V.ID_ORDEM ORDER BY V.ID",
+     "1|Contrato A|Destino X / 2|<null>|<null> / 3|Contrato B|<null>"},
+    {"MarkedConstantTermJoinsInsteadOfFiltering",
+     "SELECT V.ID, O.DESCRICAO FROM VORNA.ETIQUETA V, VORNA_VEN.ORDEM_VENDA O "
+     "WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA(+) AND O.ID_DESTINO (+) = 1 ORDER BY V.ID",
+     "1|Contrato A / 2|<null> / 3|<null>"},
+    {"UnmarkedTermFiltersAfterTheJoin",
+     "SELECT V.ID, O.DESCRICAO FROM VORNA.ETIQUETA V, VORNA_VEN.ORDEM_VENDA O "
+     "WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA(+) AND nvl(O.ID_DESTINO, 2) = 2 ORDER BY V.ID",
+     "2|<null> / 3|Contrato B"},
+    {"InnerAndOuterJoinsMixed",
+     "SELECT V.ID, O.DESCRICAO, CA.DESCRICAO FROM VORNA.ETIQUETA V, VORNA_MAT.CAMARA CA, VORNA_VEN.ORDEM_VENDA O "
+     "WHERE V.ID_CAMARA = CA.ID_CAMARA(+) AND V.ID_ORDEM = O.ID_ORDEM_VENDA ORDER BY V.ID",
+     "1|Contrato A|Camara Um / 3|Contrato B|<null>"},
+    {"UnionBranchesJoinedEachOnItsOwn",
+     "SELECT V.ID, O.DESCRICAO X FROM VORNA.ETIQUETA V, VORNA_VEN.ORDEM_VENDA O "
+     "WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA(+) AND V.TIPO = 'E' UNION ALL "
+     "SELECT V.ID, CA.DESCRICAO FROM VORNA_MAT.CAMARA CA, VORNA.ETIQUETA V "
+     "WHERE CA.ID_CAMARA(+) = V.ID_CAMARA AND V.TIPO = 'G' ORDER BY 1",
+     "1|Contrato A / 2|<null> / 3|<null>"},
+    {"SingleTableMarkFilters", "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.TIPO(+) = 'G'", "3"},
+
+    // DECODE, NVL, empty text, concatenation.
+    {"DecodeNullMatchesNull", "SELECT DECODE(NULL, NULL, 'null', 'other') FROM DUAL", "null"},
+    {"DecodeStopsAtFirstMatch", "SELECT DECODE(1, 1, 'first', 1, 'second') FROM DUAL", "first"},
+    {"DecodeWithoutDefaultIsNull", "SELECT DECODE(5, 1, 'one') FROM DUAL", "<null>"},
+    {"DecodeComparesTextAsNumber",
+     "SELECT DECODE(V.CODIGO, 7, 'seven', 'other') FROM VORNA.ETIQUETA V ORDER BY V.ID", "seven / other / seven"},
+    {"DecodeEmptyTextMatchesNull",
+     "SELECT DECODE(O.DESCRICAO, '', 'Sem', O.DESCRICAO) FROM VORNA.ETIQUETA V, VORNA_VEN.ORDEM_VENDA O "
+     "WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA(+) ORDER BY V.ID",
+     "Contrato A / Sem / Contrato B"},
+    {"Nvl", "SELECT NVL(V.PESO, 0) FROM VORNA.ETIQUETA V ORDER BY V.ID", "2.5 / 0 / 4"},
+    {"EmptyLiteralIsNull", "SELECT COUNT(*), NVL('', 'was null') FROM DUAL WHERE '' IS NULL", "1|was null"},
+    {"EmptyFunctionResultsAreNull",
+     "SELECT NVL(SUBSTR('abc', 5), 'n'), NVL(TRIM('   '), 'n'), NVL(REPLACE('aa', 'a'), 'n'), NVL(LPAD('a', 0), 'n') FROM DUAL",
+     "n|n|n|n"},
+    {"ConcatTreatsNullAsEmpty", "SELECT 'a' || NULL || 'b', NVL(NULL || NULL, 'all null'), 'x' || 1.5 || 2 FROM DUAL",
+     "ab|all null|x1.52"},
+
+    // Dates.
+    {"TruncOfDateAndNumber",
+     "SELECT TO_CHAR(TRUNC(V.DATA_PRODUCAO), 'DD/MM/YYYY HH24:MI'), TRUNC(-2.7), TRUNC(2.789, 2) FROM VORNA.ETIQUETA V WHERE V.ID = 1",
+     "10/01/2024 00:00|-2|2.78"},
+    {"DateArithmetic",
+     "SELECT TO_DATE('05/03/2024','DD/MM/YYYY') - TO_DATE('28/02/2024','DD/MM/YYYY'), "
+     "TO_CHAR(TO_DATE('28/02/2024','DD/MM/YYYY') + 2, 'DD/MM/YYYY'), TO_CHAR(TO_DATE('01/03/2024','DD/MM/YYYY') - 1, 'DD/MM/YYYY') FROM DUAL",
+     "6|01/03/2024|29/02/2024"},
+    {"ToCharOfDate",
+     "SELECT TO_CHAR(V.DATA_PRODUCAO, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(V.DATA_PRODUCAO, 'YYYYMMDD'), TO_CHAR(V.DATA_PRODUCAO, 'MM/YYYY') "
+     "FROM VORNA.ETIQUETA V WHERE V.ID = 1",
+     "10/01/2024 08:30:00|20240110|01/2024"},
+    {"ToDateWithTime", "SELECT TO_CHAR(TO_DATE('31/12/2023 23:59:58', 'DD/MM/YYYY HH24:MI:SS'), 'YYYY-MM-DD HH24:MI:SS') FROM DUAL",
+     "2023-12-31 23:59:58"},
+    {"AddMonths",
+     "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024','DD/MM/YYYY'), 1), 'DD/MM/YYYY'), "
+     "TO_CHAR(ADD_MONTHS(TO_DATE('29/02/2024','DD/MM/YYYY'), 12), 'DD/MM/YYYY'), "
+     "TO_CHAR(ADD_MONTHS(TO_DATE('15/03/2024','DD/MM/YYYY'), -1), 'DD/MM/YYYY') FROM DUAL",
+     "29/02/2024|28/02/2025|15/02/2024"},
+    {"StockAgeInWholeDays",
+     "SELECT V.ID FROM VORNA.ETIQUETA V WHERE (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) BETWEEN 1 AND 40 ORDER BY 1", "2 / 3"},
+
+    // Numbers and text.
+    {"ToNumber", "SELECT TO_NUMBER('12') + 1, TO_NUMBER(' 1.5 '), TO_NUMBER(NULL) FROM DUAL", "13|1.5|<null>"},
+    {"ToCharNumberFormats",
+     "SELECT TO_CHAR(1,'09'), TO_CHAR(12,'09'), TO_CHAR(-1,'09'), TO_CHAR(1234.5,'9,999.99'), TO_CHAR(123,'09'), TO_CHAR(1.5), TO_CHAR(0.5) FROM DUAL",
+     " 01| 12|-01| 1,234.50|###|1.5|.5"},
+    {"CompanyHeader", "SELECT '(' || TO_CHAR(3,'09') || ') - ' || 'EMPRESA' FROM DUAL", "( 03) - EMPRESA"},
+    {"PadWithNumber", "SELECT LPAD('7',10,0), RPAD('ab',4,'-'), LPAD('abcdef',3), LPAD(V.CODIGO, 4, 0) FROM VORNA.ETIQUETA V WHERE V.ID = 2",
+     "0000000007|ab--|abc|0012"},
+    {"Substr", "SELECT SUBSTR('abcdef', 0, 2), SUBSTR('abcdef', -3), SUBSTR('abcdef', 2, 3), SUBSTR('abcdef', -3, 2) FROM DUAL",
+     "ab|def|bcd|de"},
+    {"Instr", "SELECT INSTR('abcabc','b'), INSTR('abcabc','b',1,2), INSTR('abcabc','x'), INSTR('abcabc','b',-1) FROM DUAL",
+     "2|5|0|5"},
+    {"Trims", "SELECT '[' || TRIM('  a  ') || ']', LTRIM('xxa','x'), '[' || RTRIM('a  ') || ']' FROM DUAL", "[a]|a|[a]"},
+    {"CaseOfAccentedLetters", "SELECT UPPER('ação'), LOWER('ÉRICO') FROM DUAL", "AÇÃO|érico"},
+    {"LengthReplaceRoundAbsMod",
+     "SELECT LENGTH('ação'), REPLACE('a-b-c','-','+'), ROUND(2.5), ROUND(-2.5), ROUND(1.2345, 2), ABS(-3), MOD(7,3), MOD(-7,3) FROM DUAL",
+     "4|a+b+c|3|-3|1.23|3|1|-1"},
+    {"GreatestLeast", "SELECT GREATEST(1,5,3), LEAST('b','a') FROM DUAL", "5|a"},
+    {"DivisionIsNeverIntegerDivision", "SELECT 7/2 FROM DUAL", "3.5"},
+    {"Aggregates",
+     "SELECT COUNT(*), COUNT(V.PESO), SUM(V.PESO), AVG(V.PESO), MIN(V.CODIGO), MAX(V.ID) FROM VORNA.ETIQUETA V",
+     "3|2|6.5|3.25|12|3"},
+
+    // Comparisons and names.
+    {"TextComparedWithNumberAsNumber", "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO < 10 ORDER BY 1", "1 / 3"},
+    {"TextEqualsNumberWithDecimals", "SELECT COUNT(*) FROM VORNA.ETIQUETA V WHERE V.CODIGO = 7.0", "2"},
+    {"NumberInTextList",
+     "SELECT COUNT(*) FROM DUAL WHERE 7.0 IN (SELECT CARACTER FROM VORNA.CLAUSULA_IN WHERE CHAVE = 3)", "1"},
+    {"TextInNumberList",
+     "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO IN (SELECT NUMERO FROM VORNA.CLAUSULA_IN WHERE CHAVE = 2) ORDER BY 1",
+     "1 / 3"},
+    {"LikeIsCaseSensitive",
+     "SELECT (SELECT COUNT(*) FROM DUAL WHERE 'Abc' LIKE 'a%'), (SELECT COUNT(*) FROM DUAL WHERE 'Abc' LIKE 'A_c') FROM DUAL",
+     "0|1"},
+    {"NotLikeAndEscape", "SELECT COUNT(*) FROM DUAL WHERE 'a%b' LIKE 'a\\%b' ESCAPE '\\' AND 'ab' NOT LIKE 'A%'", "1"},
+    {"User", "SELECT USER, TRIM(USER) USUARIO FROM DUAL", "EST03_USER|EST03_USER"},
+    {"Dual", "SELECT DUMMY, 1 FROM DUAL", "X|1"},
+    {"SchemaRoutines", "SELECT VORNA.PKG_VORNA.GET_EMPRESA EMPRESA, VORNA.SO_NUMERO('a1b2') FROM DUAL", "3|12"},
+    {"UnqualifiedNameFindsSchemaObject", "SELECT COUNT(*) FROM ORDEM_VENDA", "3"},
+    {"NullsSortLast", "SELECT V.PESO FROM VORNA.ETIQUETA V ORDER BY V.PESO", "2.5 / 4 / <null>"},
+    {"NullsFirstWhenDescending", "SELECT V.PESO FROM VORNA.ETIQUETA V ORDER BY V.PESO DESC", "<null> / 4 / 2.5"},
+
+    // Query shapes.
+    {"DerivedTableWithGroupBy",
+     "SELECT TM.TIPO, COUNT(NVL(TM.PESO,0)) CAIXAS, SUM(NVL(TM.PESO,0)) / COUNT(NVL(TM.PESO,0)) MEDIA FROM "
+     "(SELECT V.TIPO, V.PESO FROM VORNA.ETIQUETA V) TM GROUP BY TM.TIPO ORDER BY TM.TIPO",
+     "E|2|1.25 / G|1|4"},
+    {"MeasuresByChamber",
+     "SELECT COUNT(DECODE(ID_CAMARA,NULL,NVL(PESO,0))), SUM(DECODE(ID_CAMARA,NULL,NULL,NVL(PESO,0))) FROM "
+     "(SELECT V.ID_CAMARA, V.PESO FROM VORNA.ETIQUETA V)",
+     "1|6.5"},
+    {"ScalarSubqueryWithUnion",
+     "SELECT (SELECT '(' || TO_CHAR(CODIGO,'09') || ') - ' || DESCRICAO FROM VORNA_FIS.INCONSISTENCIA WHERE CODIGO = :C "
+     "UNION SELECT '(0) - Todas ' FROM DUAL WHERE :C = 0) P_EMPRESA FROM DUAL",
+     "( 01) - x"},
+    {"ExistsAndNotExists",
+     "SELECT O.ID_ORDEM_VENDA FROM VORNA_VEN.ORDEM_VENDA O WHERE EXISTS (SELECT 1 FROM VORNA.ETIQUETA V WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA) "
+     "AND NOT EXISTS (SELECT 1 FROM VORNA.ETIQUETA V WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA AND V.TIPO = 'G') ",
+     "10"},
+    {"BetweenCaseAndIsNotNull",
+     "SELECT V.ID, CASE WHEN V.PESO BETWEEN 2 AND 3 THEN 'mid' WHEN V.PESO IS NOT NULL THEN 'other' ELSE 'none' END "
+     "FROM VORNA.ETIQUETA V ORDER BY V.ID",
+     "1|mid / 2|none / 3|other"},
+    {"AnalyticSumAndCount",
+     "SELECT V.ID, SUM(NVL(V.PESO,0)) OVER (PARTITION BY V.TIPO ORDER BY V.ID), COUNT(*) OVER (PARTITION BY V.TIPO) "
+     "FROM VORNA.ETIQUETA V ORDER BY V.ID",
+     "1|2.5|2 / 2|2.5|2 / 3|4|1"},
+    {"AliasesWithAndWithoutAsAndQuoted",
+     "SELECT X.N AS \"Numero\", X.N N2 FROM (SELECT V.ID AS N FROM VORNA.ETIQUETA V WHERE V.ID = 1) X ORDER BY N2", "1|1"},
+    {"SwitchedOffBlocksAreComments",
+     "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.TIPO = 'E' /*P_DATA(R) AND V.DATA_PRODUCAO = ::P_DATA P_DATA(R)*/ "
+     "/*P_LINHA(I)*/ AND V.ID = 1 /*P_LINHA(F)*/ -- trailing comment",
+     "1"},
+    {"ProductFilterWithDecode",
+     "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = DECODE(:P, 0, V.CODIGO, :P) ORDER BY 1", "1 / 3"},
+};
+
+class OracleMeaning : public SqlFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(OracleMeaning, GivesOraclesRows)
+{
+    const Case& c = GetParam();
+    Rows rows;
+    try {
+        rows = run(QString::fromUtf8(c.oracle), {{QStringLiteral("C"), db::Value::fromFloat(1)}, {QStringLiteral("P"), db::Value::fromFloat(7)}});
+    } catch (const db::DbError& e) {
+        FAIL() << e.message().toStdString() << "\n" << e.statement().toStdString();
+    }
+    EXPECT_EQ(rowsText(rows).toStdString(), c.rows) << translator_->translate(QString::fromUtf8(c.oracle), db_)->statements.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, OracleMeaning, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
