@@ -1,0 +1,134 @@
+// Reads an .xlsx file back for tests: the sheet names, and every cell of one
+// sheet with its kind, shown value and number format, and the column widths.
+// An .xlsx is a zip of XML parts; unzip extracts them.
+#pragma once
+
+#include <QHash>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <stdexcept>
+
+namespace xlsx_test {
+
+struct Cell {
+    QString kind;   // "text" or "number"
+    QString value;  // the text, or the number as written
+    QString format; // the number format, empty for General
+};
+
+class XlsxContents {
+public:
+    explicit XlsxContents(const QString& path) : path_(path)
+    {
+        readSheetNames();
+        readSharedStrings();
+        readFormats();
+    }
+
+    QStringList sheetNames;
+
+    // Cells by reference ("A1"), of the sheet at index (0-based).
+    QMap<QString, Cell> cells(int sheet = 0) const
+    {
+        QMap<QString, Cell> out;
+        QXmlStreamReader xml(part(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet + 1)));
+        QString ref, type, style, value;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"c") {
+                ref = xml.attributes().value("r").toString();
+                type = xml.attributes().value("t").toString();
+                style = xml.attributes().value("s").toString();
+                value.clear();
+            } else if (xml.isStartElement() && xml.name() == u"v") {
+                value = xml.readElementText();
+            } else if (xml.isEndElement() && xml.name() == u"c") {
+                Cell c;
+                if (type == u"s") {
+                    c.kind = QStringLiteral("text");
+                    c.value = strings_.value(value.toInt());
+                } else {
+                    c.kind = QStringLiteral("number");
+                    c.value = value;
+                }
+                c.format = formats_.value(style.toInt());
+                out.insert(ref, c);
+            }
+        }
+        return out;
+    }
+
+    // Column widths by 0-based column.
+    QMap<int, double> widths(int sheet = 0) const
+    {
+        QMap<int, double> out;
+        QXmlStreamReader xml(part(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet + 1)));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"col") {
+                const auto a = xml.attributes();
+                for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
+                    out.insert(c - 1, a.value("width").toDouble());
+            }
+        }
+        return out;
+    }
+
+    QByteArray part(const QString& member) const
+    {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path_, member});
+        if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+            throw std::runtime_error(("unzip failed for " + path_ + " " + member).toStdString());
+        return unzip.readAllStandardOutput();
+    }
+
+private:
+    void readSheetNames()
+    {
+        QXmlStreamReader xml(part(QStringLiteral("xl/workbook.xml")));
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet")
+                sheetNames << xml.attributes().value("name").toString();
+    }
+    void readSharedStrings()
+    {
+        QByteArray data;
+        try {
+            data = part(QStringLiteral("xl/sharedStrings.xml"));
+        } catch (const std::runtime_error&) {
+            return; // a workbook without text has no such part
+        }
+        QXmlStreamReader xml(data);
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"t")
+                strings_ << xml.readElementText();
+    }
+    void readFormats()
+    {
+        QXmlStreamReader xml(part(QStringLiteral("xl/styles.xml")));
+        // Built-in formats are referred to by number only.
+        QHash<int, QString> codes{{1, QStringLiteral("0")}, {2, QStringLiteral("0.00")}};
+        bool inCellXfs = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"numFmt")
+                codes.insert(xml.attributes().value("numFmtId").toInt(), xml.attributes().value("formatCode").toString());
+            else if (xml.isStartElement() && xml.name() == u"cellXfs")
+                inCellXfs = true;
+            else if (xml.isEndElement() && xml.name() == u"cellXfs")
+                inCellXfs = false;
+            else if (inCellXfs && xml.isStartElement() && xml.name() == u"xf")
+                formats_ << codes.value(xml.attributes().value("numFmtId").toInt());
+        }
+    }
+
+    QString path_;
+    QStringList strings_;
+    QStringList formats_; // by cell style index
+};
+
+} // namespace xlsx_test
