@@ -197,6 +197,7 @@ private:
                 else
                     name = oracleExpressionName(item.sourceText);
             }
+            item.outName = name;
             out.push_back({name, item.expr->type});
         }
         if (orderBy) {

@@ -83,6 +83,7 @@ struct SelectItem {
     bool aliasQuoted = false;
     QString sourceText;    // the item as written, for the name Oracle gives it
     Pos pos;
+    QString outName;       // filled by the analyzer: the column's name as Oracle gives it
 };
 
 enum class JoinKind { Comma, Inner, Left, Cross };

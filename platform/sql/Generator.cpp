@@ -193,10 +193,11 @@ private:
                 continue;
             }
             expr(*item.expr);
-            if (!item.alias.isEmpty())
-                o_ += QStringLiteral(" AS ") + ident(item.alias);
-            else if (item.expr->kind == ExprKind::Name && item.expr->ref == NameRef::Column)
-                o_ += QStringLiteral(" AS ") + ident(item.expr->parts.last());
+            // Named as Oracle names it, so that a derived table's columns
+            // answer to the names an enclosing query uses.
+            const QString& name = item.outName.isEmpty() ? item.alias : item.outName;
+            if (!name.isEmpty())
+                o_ += QStringLiteral(" AS ") + ident(name);
         }
         o_ += QStringLiteral(" FROM ");
         for (std::size_t i = 0; i < c.from.size(); ++i) {

@@ -40,8 +40,12 @@ public:
     {
         StatementPtr s = oneStatement(false);
         accept(u";");
-        if (!at(Tok::End))
+        if (!at(Tok::End)) {
+            // Text after a SET ROLE may be part of its password: never quote it.
+            if (s->kind == Statement::Kind::SetRole)
+                fail(QStringLiteral("SET ROLE takes a single role and password"), peek().pos);
             unexpected();
+        }
         return s;
     }
 

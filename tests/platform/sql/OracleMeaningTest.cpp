@@ -159,6 +159,28 @@ const Case kCases[] = {
      "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.TIPO = 'E' /*P_DATA(R) AND V.DATA_PRODUCAO = ::P_DATA P_DATA(R)*/ "
      "/*P_LINHA(I)*/ AND V.ID = 1 /*P_LINHA(F)*/ -- trailing comment",
      "1"},
+    {"LookupWrapperWithRowidAndQuotedColumn",
+     "SELECT * FROM (\r\nSELECT ROWID, DESCRICAO FROM VORNA_MAT.CAMARA\r\n)\r\n/* Clausula WHERE */\r\n"
+     "WHERE Upper(\"DESCRICAO\") LIKE '%UM%'\r\n/* Clausula ORDER BY */\r\nORDER BY \"DESCRICAO\"",
+     "1|Camara Um"},
+    {"StockSummaryShape",
+     "SELECT TM.ID_ORDEM_VENDA, SUBSTR(ORDEM_VENDA,1,34) ORDEM_VENDA, TO_NUMBER(CODIGO_PRODUTO) CODIGO_PRODUTO,\r\n"
+     "       COUNT(NVL(PESO,0)) CAIXAS, SUM(NVL(PESO,0)) PESO,\r\n"
+     "       (SELECT '(' || TO_CHAR(CODIGO,'09') || ') - ' || DESCRICAO FROM VORNA_FIS.INCONSISTENCIA WHERE CODIGO = :C\r\n"
+     "        UNION SELECT '(0) - Todas ' FROM DUAL WHERE :C = 0) P_EMPRESA, :C P_ECHO, USER USUARIO\r\n"
+     "  FROM (SELECT /*PRG#8303*/ V.ID, V.ID_ORDEM ID_ORDEM_VENDA, TO_NUMBER(V.CODIGO) CODIGO_PRODUTO, V.PESO,\r\n"
+     "               DECODE(O.ID_ORDEM_VENDA, 0, ' SEM CONTRATO', O.DESCRICAO) ORDEM_VENDA\r\n"
+     "          FROM VORNA.ETIQUETA V, VORNA_VEN.ORDEM_VENDA O\r\n"
+     "         WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA (+) AND V.TIPO = 'E'\r\n"
+     "           /*P_CONTRATO(R) AND V.ID_ORDEM = :P_CONTRATO P_CONTRATO(R)*/\r\n"
+     "        UNION ALL\r\n"
+     "        SELECT V.ID, V.ID_ORDEM, TO_NUMBER(V.CODIGO), V.PESO, DECODE(O.ID_ORDEM_VENDA, 0, ' SEM CONTRATO', O.DESCRICAO)\r\n"
+     "          FROM VORNA_VEN.ORDEM_VENDA O, VORNA.ETIQUETA V\r\n"
+     "         WHERE O.ID_ORDEM_VENDA (+) = V.ID_ORDEM AND V.TIPO = 'G' AND :C = 1) TM\r\n"
+     " GROUP BY TM.ID_ORDEM_VENDA, TM.ORDEM_VENDA, TO_NUMBER(TM.CODIGO_PRODUTO)\r\n"
+     " ORDER BY TM.ID_ORDEM_VENDA, TM.ORDEM_VENDA, TO_NUMBER(TM.CODIGO_PRODUTO)",
+     "10|Contrato A|7|1|2.5|( 01) - x|1|EST03_USER / 20|Contrato B|7|1|4|( 01) - x|1|EST03_USER / "
+     "<null>|<null>|12|1|0|( 01) - x|1|EST03_USER"},
     {"ProductFilterWithDecode",
      "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = DECODE(:P, 0, V.CODIGO, :P) ORDER BY 1", "1 / 3"},
 };

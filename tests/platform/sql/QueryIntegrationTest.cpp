@@ -55,6 +55,15 @@ TEST_F(QueryOverAdapter, RunsOracleTextWithBindsAndTypedDates)
     EXPECT_EQ(q.fieldByName(QStringLiteral("ID")).asInteger(), 2);
 }
 
+TEST_F(QueryOverAdapter, BoundEmptyTextIsNull)
+{
+    db::Query q(database_.get());
+    q.setText(QStringLiteral("SELECT NVL(:P_FORNECEDOR, 'X') F FROM DUAL"));
+    q.setString(QStringLiteral("P_FORNECEDOR"), QString());
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("F")).asString(), QStringLiteral("X"));
+}
+
 TEST_F(QueryOverAdapter, BlockWithBoundParameterRuns)
 {
     db::Query q(database_.get());

@@ -65,7 +65,7 @@ TEST_F(Statements, SetRoleReachesTheHostAndHidesThePassword)
     EXPECT_FALSE(translator_->textForErrors(bad).contains(QStringLiteral("Wrong99")));
     // A malformed statement's error names no part of what follows the role.
     for (const QString& text : {QStringLiteral("SET ROLE R IDENTIFIED BY Pw1 Pw2"), QStringLiteral("SET ROLE R IDENTIFIED BY 'Pw1"),
-                                QStringLiteral("SET ROLE R IDENTIFIED BY Pw1 @x")}) {
+                                QStringLiteral("SET ROLE R IDENTIFIED BY Pw1 @x"), QStringLiteral("SET ROLE R IDENTIFIED BY Pw1;Pw2")}) {
         const QString msg = errorOf(text);
         EXPECT_FALSE(msg.isEmpty());
         EXPECT_FALSE(msg.contains(QStringLiteral("Pw")));
