@@ -43,7 +43,9 @@ struct PrintSettings {
     bool allowPrintToArchive = false;
     QString archiveFileName = QStringLiteral("($MyDocuments)\\ReportArchive.raf");
 
-    bool embedFonts = true; // as subsets
+    // The designed PDF options. Qt's PDF writer always embeds the fonts as
+    // subsets and never encrypts; the compression level is kept for the record.
+    bool embedFonts = true;
     int imageCompressionLevel = 25;
 
     // textFileName with "($MyDocuments)" resolved and backslashes as slashes.
