@@ -1,0 +1,170 @@
+// Each summary statement's grouping as the labels see it: which joins keep
+// a label, which group it falls in, which of its columns name the group.
+#include "SummaryStock.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace stocktest {
+
+namespace {
+
+using Key = std::optional<QStringList>;
+
+QString k(const Opt& v) { return keyText(v ? OptReal(double(*v)) : OptReal()); }
+QString k(double v) { return keyText(OptReal(v)); }
+QString k(const OptText& v) { return keyText(v); }
+
+// Statements that join the line, the warehouse or both as inner joins.
+bool lineJoin(const Label& l) { return l.linhaExiste; }
+bool warehouseJoin(const Label& l) { return l.empresa.has_value(); }
+
+SummarySpec make(const QString& name, QStringList keys, bool ageRange,
+                 std::function<Key(const Label&, const SummaryFilters&, double)> key)
+{
+    SummarySpec s;
+    s.name = name;
+    s.keyColumns = std::move(keys);
+    s.tendalAgeRange = ageRange;
+    s.key = std::move(key);
+    return s;
+}
+
+QList<SummarySpec> build()
+{
+    QList<SummarySpec> specs;
+    SummarySpec contrato = make("Q_Contrato", {"ID_ORDEM_VENDA", "SEQUENCIAL_PRODUTO"}, false,
+                                [](const Label& l, const SummaryFilters&, double) -> Key {
+                                    return QStringList{k(l.contrato), k(l.produto)};
+                                });
+    contrato.pecas = "QUANTIDADE_PECAS";
+    specs << contrato;
+
+    specs << make("Q_Linha", {"SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}, true,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!lineJoin(l) || !warehouseJoin(l))
+                          return std::nullopt;
+                      return QStringList{k(l.linha), k(l.produto)};
+                  });
+    specs << make("Q_Data", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "SEQUENCIAL_PRODUTO"}, true,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!lineJoin(l) || !warehouseJoin(l))
+                          return std::nullopt;
+                      return QStringList{k(l.linha), k(l.producao), k(l.produto)};
+                  });
+    specs << make("Q_DataEmbalagem", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "DATA_ETIQUETA", "SEQUENCIAL_PRODUTO"}, true,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!lineJoin(l) || !warehouseJoin(l))
+                          return std::nullopt;
+                      return QStringList{k(l.linha), k(l.producao), k(std::floor(l.etiqueta)), k(l.produto)};
+                  });
+    specs << make("Q_DataFornecedor", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "SEQUENCIAL_PRODUTO", "FORNECEDOR"}, true,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!lineJoin(l) || !warehouseJoin(l))
+                          return std::nullopt;
+                      return QStringList{k(l.linha), k(l.producao), k(l.produto), k(l.fornecedor)};
+                  });
+
+    SummarySpec produto = make(
+        "Q_Produto", {"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO", "CODIGO_SIF", "DATA_VALIDADE", "DIAS_VALIDADE"}, true,
+        [](const Label& l, const SummaryFilters& f, double today) -> Key {
+            if (!lineJoin(l) || !warehouseJoin(l))
+                return std::nullopt;
+            const double from = f.dataBase ? std::floor(*f.dataBase) : std::floor(today);
+            return QStringList{k(l.produto), k(l.producao), f.quebra == 8 ? k(l.sif) : k(Opt()),
+                               f.quebra == 7 ? k(l.validade) : k(Opt()), k(std::floor(l.validade) - from + 1)};
+        });
+    produto.addressed = false;
+    specs << produto;
+
+    SummarySpec lote = make("Q_LoteSeparacao", {"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO"}, true,
+                            [](const Label& l, const SummaryFilters&, double) -> Key {
+                                if (!lineJoin(l) || !warehouseJoin(l))
+                                    return std::nullopt;
+                                return QStringList{k(l.produto), k(l.producao)};
+                            });
+    lote.addressed = false;
+    lote.multiplicity = [](const Label& l) { return l.lotesSeparacao; };
+    specs << lote;
+
+    specs << make("Q_Camara", {"ID_CAMARA", "SEQUENCIAL_PRODUTO"}, false,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!warehouseJoin(l))
+                          return std::nullopt;
+                      return QStringList{k(l.camara), k(l.produto)};
+                  });
+
+    SummarySpec rastro = make("Q_Rastreabilidade", {"SEQUENCIAL_LINHA", "RASTREABILIDADE_ORIGINAL", "SEQUENCIAL_PRODUTO"},
+                              true, [](const Label& l, const SummaryFilters&, double) -> Key {
+                                  if (!lineJoin(l))
+                                      return std::nullopt;
+                                  return QStringList{k(l.linha), k(l.rastreabilidade), k(l.produto)};
+                              });
+    rastro.pecas = "QTD_PC";
+    rastro.pecasEnd = "QTD_PC_END";
+    specs << rastro;
+
+    specs << make("Q_Grupo", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "SEQUENCIAL_PRODUTO"}, false,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!warehouseJoin(l) || !l.familia)
+                          return std::nullopt;
+                      return QStringList{k(l.familia), k(l.grupo), k(l.produto)};
+                  });
+    specs << make("Q_TipoConservacao", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "SEQUENCIAL_PRODUTO", "ID_TIPO_CONSERVACAO"},
+                  true, [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!warehouseJoin(l) || !l.familia || !l.conservacaoExiste)
+                          return std::nullopt;
+                      return QStringList{k(l.familia), k(l.grupo), k(l.produto), k(l.conservacao)};
+                  });
+    specs << make("qryLinhaAbate", {"SEQUENCIAL_LINHA", "ID_QUALIDADE_CARCACA", "SEQUENCIAL_PRODUTO"}, true,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!lineJoin(l) || !warehouseJoin(l) || !l.qualidade)
+                          return std::nullopt;
+                      return QStringList{k(l.linha), k(l.qualidade), k(l.produto)};
+                  });
+    specs << make("Q_Nomenclatura", {"CODIGO_NOMENCLATURA", "SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}, false,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!lineJoin(l) || !warehouseJoin(l))
+                          return std::nullopt;
+                      return QStringList{k(l.nomenclatura), k(l.linha), k(l.produto)};
+                  });
+    specs << make("Q_Almoxarifado", {"CODIGO_ALMOXARIFADO", "SEQUENCIAL_PRODUTO"}, true,
+                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                      if (!warehouseJoin(l))
+                          return std::nullopt;
+                      return QStringList{k(double(l.almoxarifado)), k(l.produto)};
+                  });
+
+    SummarySpec endereco = make(
+        "Q_CamaraEndereco", {"ID_CAMARA", "CODIGO_ENDERECO", "ID_PALLET", "SEQUENCIAL_PRODUTO", "NUMERO_CAIXA"}, false,
+        [](const Label& l, const SummaryFilters& f, double) -> Key {
+            if (!warehouseJoin(l))
+                return std::nullopt;
+            if (f.tipoRelatorio != 0)
+                return QStringList{k(l.camara), k(Opt()), k(Opt()), k(l.produto), k(Opt())};
+            return QStringList{k(l.camara), k(l.codigoEndereco), k(l.pallet.value_or(0)), k(l.produto),
+                               k(l.numeroCaixa)};
+        });
+    endereco.addressed = false;
+    endereco.tendalBranch = false;
+    specs << endereco;
+    return specs;
+}
+
+} // namespace
+
+const QList<SummarySpec>& summarySpecs()
+{
+    static const QList<SummarySpec> specs = build();
+    return specs;
+}
+
+const SummarySpec& summarySpec(const QString& name)
+{
+    for (const SummarySpec& s : summarySpecs())
+        if (s.name == name)
+            return s;
+    throw std::invalid_argument("no summary statement " + name.toStdString());
+}
+
+} // namespace stocktest
