@@ -18,6 +18,15 @@ TF_Preview::TF_Preview(QWidget* parent, PreviewPrompts prompts) : QDialog(parent
     build();
 }
 
+TF_Preview::~TF_Preview()
+{
+    // The children outlive this part of the window: the page box loses the
+    // focus while they are destroyed, and its exit handler must not run then.
+    NumEdit1->disconnect(this);
+    NumEdit1->OnKeyDown = nullptr;
+    ppViewer1->disconnect(this);
+}
+
 QToolButton* TF_Preview::arrowButton(const QString& name, Qt::ArrowType arrow, const QString& hint, void (TF_Preview::*handler)())
 {
     auto* b = new QToolButton(Panel2);

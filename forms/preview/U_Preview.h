@@ -20,6 +20,7 @@ class TF_Preview : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Preview(QWidget* parent = nullptr, PreviewPrompts prompts = PreviewPrompts::standard());
+    ~TF_Preview() override;
 
     // Attaches the report (its device is the screen) and shows the window
     // modally; returns when the window closes.
