@@ -1,0 +1,123 @@
+// The label lists' designed texts: the block switch gives them back intact,
+// each block stands in every branch, the parameters bound before any block
+// is switched on stand outside every block, and each text translates and
+// runs on the stand-in with all blocks on and all off.
+#include "support/LabelListBinding.h"
+
+#include "module/SqlBlocks.h"
+#include "reports/stock/StatementCatalogue.h"
+
+#include "db/ParamParser.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace labellist;
+
+namespace {
+
+QSet<QString> paramsOf(const QString& text)
+{
+    QSet<QString> names;
+    for (const QString& n : db::parseParameters(text).names)
+        names.insert(n);
+    return names;
+}
+
+int branchesOf(const ListSpec& list) { return list.joins == ListSpec::Joins::Classification ? 3 : 2; }
+
+QSet<QString> unconditionalParams(const ListSpec& list)
+{
+    QSet<QString> names{"P_SEQUENCIAL_PRODUTO", "P_TENDAL", "P_DIA_ESTOQUE_INI", "P_DIA_ESTOQUE_FIM",
+                        "FILTRA_SIF", "FILTRA_PROD_BLOQ", "FILTRA_DATA_BASE"};
+    if (list.joins != ListSpec::Joins::Classification)
+        names += QSet<QString>{"P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"};
+    if (list.keySif)
+        names += QSet<QString>{"P_QUEBRA_SIF", "P_CODIGO_SIF"};
+    if (list.keyFornecedor)
+        names.insert("P_FORNECEDOR");
+    return names;
+}
+
+QStringList expectedBlocks(const ListSpec& list)
+{
+    QStringList names{"P_CANCELADO", "P_EXPEDIDO", "P_CODIGO_EMPRESA", "P_LINHA", "P_CONTRATO", "SEM_CONTRATO",
+                      "P_CAMARA", "P_SEM_CAMARA"};
+    if (list.keyRastreabilidade)
+        names << "P_RASTREABILIDADE" << "SEM_RASTREABILIDADE";
+    names << "P_DATA" << "P_DATA_EMBALAGEM" << "P_ALMOXARIFADO";
+    if (list.analytic && list.quebraBlock)
+        names << "P_QUEBRA_ENDERECAMENTO";
+    names << "P_LOTE_ABATE" << "P_ESPECIE_MOVIMENTO" << "P_MIX_PRODUTO" << "P_DATA_BASE" << "P_ID_TIPO_CONSERVACAO"
+          << "P_DISPONIVEL_VENDA";
+    return names;
+}
+
+class LabelListStatement : public ::testing::TestWithParam<ListSpec> {
+protected:
+    static void SetUpTestSuite() { stand = new StockDatabase(StockDatabase::Data::Fixture, db::dayNumberFromDate(QDate(2026, 3, 10))); }
+    static void TearDownTestSuite()
+    {
+        delete stand;
+        stand = nullptr;
+    }
+    static StockDatabase* stand;
+};
+StockDatabase* LabelListStatement::stand = nullptr;
+
+TEST_P(LabelListStatement, SwitchingEveryBlockOffAndOnRestoresTheDesignedText)
+{
+    const QString designed = stock::statementText(GetParam().name);
+    const QStringList names = blockNames(designed);
+    const QString off = module::switchBlocks(designed, names, false);
+    EXPECT_FALSE(off.contains(QStringLiteral("(I)*/")));
+    EXPECT_EQ(module::switchBlocks(off, names, true), designed);
+}
+
+TEST_P(LabelListStatement, HoldsEveryFilterBlockInEveryBranch)
+{
+    const ListSpec& list = GetParam();
+    const QString designed = stock::statementText(list.name);
+    EXPECT_EQ(blockNames(designed), expectedBlocks(list));
+    for (const QString& name : expectedBlocks(list)) {
+        int expected = branchesOf(list);
+        // The Tendal branch of the classification lists ignores the packing period.
+        if (name == QLatin1String("P_DATA_EMBALAGEM") && list.joins == ListSpec::Joins::Classification)
+            expected = 2;
+        EXPECT_EQ(designed.count("/*" + name + "(I)*/"), expected) << name.toStdString();
+        EXPECT_EQ(designed.count("/*" + name + "(F)*/"), expected) << name.toStdString();
+    }
+}
+
+TEST_P(LabelListStatement, ParametersBoundBeforeAnyBlockStandOutsideEveryBlock)
+{
+    const ListSpec& list = GetParam();
+    const QString designed = stock::statementText(list.name);
+    const QString off = module::switchBlocks(designed, blockNames(designed), false);
+    EXPECT_EQ(paramsOf(off), unconditionalParams(list));
+}
+
+TEST_P(LabelListStatement, TranslatesAndRunsWithAllBlocksOnAndAllOff)
+{
+    const QString designed = stock::statementText(GetParam().name);
+    for (bool allOn : {true, false}) {
+        db::Query q(&stand->database());
+        q.setText(allOn ? designed : module::switchBlocks(designed, blockNames(designed), false));
+        for (const QString& name : q.paramNames())
+            q.setNull(name);
+        EXPECT_NO_THROW(q.open()) << (allOn ? "all on" : "all off");
+        if (q.isOpen()) {
+            EXPECT_EQ(q.recordCount(), 0); // every parameter null selects nothing
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryList, LabelListStatement, ::testing::ValuesIn(labelLists().begin(), labelLists().end()),
+                         [](const auto& info) { return info.param.name.toStdString(); });
+
+TEST(LabelListCatalogue, ChamberTwinIsACopyOfTheChamberList)
+{
+    EXPECT_EQ(stock::statementText("Q_CamaraAnaEnderecadas"), stock::statementText("Q_CamaraAna"));
+}
+
+} // namespace
