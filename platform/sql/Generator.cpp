@@ -343,7 +343,6 @@ private:
             return;
         }
         const FunctionSpec* f = findFunction(e.parts.first());
-        const int n = int(e.args.size());
         switch (f->special) {
         case Special::Decode: decode(e); return;
         case Special::Nvl:
@@ -382,7 +381,6 @@ private:
             o_ += QStringLiteral("DISTINCT ");
         list(e.args, 0);
         o_ += u')';
-        (void)n;
         if (e.over) {
             o_ += QStringLiteral(" OVER (");
             if (!e.over->partitionBy.empty()) {

@@ -83,8 +83,8 @@ std::shared_ptr<const db::Translation> OracleTranslator::translate(const QString
     if (cache.last && text.constData() == cache.lastData && text.size() == cache.lastSize)
         return cache.last;
     if (auto it = cache.byText.constFind(text); it != cache.byText.cend()) {
-        cache.lastText = it.key();
-        cache.lastData = text.constData() == cache.lastText.constData() ? text.constData() : nullptr;
+        cache.lastText = text; // holding the caller's buffer keeps its address unique
+        cache.lastData = text.constData();
         cache.lastSize = text.size();
         cache.last = it.value();
         return it.value();
