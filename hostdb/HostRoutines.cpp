@@ -6,7 +6,6 @@
 #include "Routines.h"
 #include "SqliteUtil.h"
 
-#include <sqlite3.h>
 
 namespace hostdb {
 
@@ -97,24 +96,10 @@ void soNumero(RoutineCall& c)
         c.setText(digitsOnly(c.text(0)));
 }
 
-// The masks are cached per connection for as long as neither this
-// connection (total changes) nor another one (data_version) has changed the
-// database: the routine runs once per label row in the traceability report.
+// Cached: the routine runs once per label row in the traceability report.
 std::optional<QString> traceabilityMask(Session& s, qint64 company)
 {
-    if (s.masksCheckedIn != s.statementSerial || s.statementSerial == 0) {
-        const qint64 dataVersion = withInnerStatements(s, [&] {
-            Statement version(s.db, QStringLiteral("PRAGMA data_version"));
-            return version.step() ? version.integer(0) : -1;
-        });
-        const qint64 changes = sqlite3_total_changes64(s.db);
-        if (dataVersion != s.masksVersion || changes != s.masksChanges) {
-            s.masks.clear();
-            s.masksVersion = dataVersion;
-            s.masksChanges = changes;
-        }
-        s.masksCheckedIn = s.statementSerial;
-    }
+    refreshCaches(s);
     auto it = s.masks.constFind(company);
     if (it != s.masks.constEnd())
         return *it;

@@ -11,6 +11,7 @@
 // stand-in runs inside a call keep it too.
 #include "Session.h"
 #include "Settings.h"
+#include "SqliteUtil.h"
 
 #include "db/Value.h"
 
@@ -114,6 +115,24 @@ Nls& sessionNls(Session& session)
     if (!session.nlsLoaded)
         loadInstallationNls(session);
     return session.nls;
+}
+
+void refreshCaches(Session& s)
+{
+    if (s.cacheCheckedIn == s.statementSerial && s.statementSerial != 0)
+        return;
+    const qint64 dataVersion = withInnerStatements(s, [&] {
+        Statement version(s.db, QStringLiteral("PRAGMA data_version"));
+        return version.step() ? version.integer(0) : -1;
+    });
+    const qint64 changes = sqlite3_total_changes64(s.db);
+    if (dataVersion != s.cacheDataVersion || changes != s.cacheChanges) {
+        s.masks.clear();
+        s.installationUser.reset();
+        s.cacheDataVersion = dataVersion;
+        s.cacheChanges = changes;
+    }
+    s.cacheCheckedIn = s.statementSerial;
 }
 
 double serverClock(Session& session)

@@ -37,12 +37,13 @@ struct Session {
     // Counts top-level statement executions (see the trace hook).
     quint64 statementSerial = 0;
 
-    // Traceability masks by company, valid while the database is unchanged;
-    // checked once per statement execution, within which it cannot change.
-    QHash<qint64, std::optional<QString>> masks;
-    qint64 masksVersion = -1;
-    qint64 masksChanges = -1;
-    quint64 masksCheckedIn = 0;
+    // What routines called once per row read from tables, kept while the
+    // database is unchanged (see refreshCaches).
+    QHash<qint64, std::optional<QString>> masks;   // traceability mask by company
+    std::optional<QString> installationUser;
+    qint64 cacheDataVersion = -1;
+    qint64 cacheChanges = -1;
+    quint64 cacheCheckedIn = 0;
 };
 
 // The session of a connection on which installRoutines ran, or null.
@@ -56,6 +57,12 @@ Session& attachSession(sqlite3* db);
 // installation has none.
 Nls& sessionNls(Session& session);
 void loadInstallationNls(Session& session);
+
+// Drops the cached table reads when this connection (total changes) or
+// another one (data_version) has changed the database since they were
+// taken. Checked once per statement execution: within one, nothing changes
+// under the statement's snapshot, and the routines run once per row.
+void refreshCaches(Session& session);
 
 // The current server clock of the session, as a day number.
 double serverClock(Session& session);

@@ -12,11 +12,16 @@ namespace hostdb {
 
 namespace {
 
+// Cached: label lists select USER on every row.
 QString installationUser(Session& s)
 {
-    return withInnerStatements(s, [&] {
-        return readSetting(s.db, setting::DatabaseUser).value_or(QStringLiteral("VORNA")).toUpper();
-    });
+    refreshCaches(s);
+    if (!s.installationUser) {
+        s.installationUser = withInnerStatements(s, [&] {
+            return readSetting(s.db, setting::DatabaseUser).value_or(QStringLiteral("VORNA")).toUpper();
+        });
+    }
+    return *s.installationUser;
 }
 
 void hostSysdate(RoutineCall& c) { c.setReal(serverClock(c.session())); }

@@ -70,6 +70,9 @@ TEST_F(Session, UserIsTheInstallationsUnlessTheConnectionSetsItsOwn)
     setSessionUser(conn.get(), QStringLiteral("consulta"));
     EXPECT_EQ(textOf(conn.get(), QStringLiteral("SELECT host_user()")), QStringLiteral("CONSULTA"));
     EXPECT_EQ(textOf(other.get(), QStringLiteral("SELECT host_user()")), QStringLiteral("VORNA"));
+    // The installation's user changed by another connection reaches this one.
+    writeSetting(conn.get(), setting::DatabaseUser, QStringLiteral("PLANTA2"));
+    EXPECT_EQ(textOf(other.get(), QStringLiteral("SELECT host_user()")), QStringLiteral("PLANTA2"));
 }
 
 TEST_F(Session, ServerClockRunsAtTheStoredOffset)
