@@ -75,7 +75,8 @@ void beforeOpen(db::Query& q, const QString& statement, const SummaryFilters& f)
         q.setParam("P_DATA_EMBALAGEM_INI", db::Value::fromDate(f.embalagem->first));
         q.setParam("P_DATA_EMBALAGEM_FIM", db::Value::fromDate(f.embalagem->second));
     }
-    if (f.lotes && !selfBound)
+    // The lot list restricts every break, the address statement included.
+    if (f.lotes)
         on(q, "P_LOTE_ABATE");
     if (f.especies)
         on(q, "P_ESPECIE_MOVIMENTO");
