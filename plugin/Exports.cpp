@@ -2,11 +2,14 @@
 // the library is loaded; whatever is still owned is freed at unload.
 #include "est03.h"
 
+#include "lookup/PesquisaGlobal.h"
+#include "lookup/PesquisaGlobal2.h"
+#include "lookup/PesquisaGlobal5.h"
+#include "lookup/PesquisaGlobal5Report.h"
 #include "module/Lifecycle.h"
 #include "reports/stock/StockWindow.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <cstring>
 #include <exception>
@@ -18,13 +21,6 @@ int argc = 1;
 char appName[] = "est03";
 char* argv[] = {appName, nullptr};
 QApplication* ownApplication = nullptr;
-
-QWidget* placeholderDialog(const char* name)
-{
-    auto* d = new QDialog;
-    d->setObjectName(QString::fromLatin1(name));
-    return d;
-}
 
 void report(Est03Error* error, const char* message)
 {
@@ -55,10 +51,10 @@ __attribute__((constructor)) void onLoad()
     if (!QApplication::instance())
         ownApplication = new QApplication(argc, argv);
     module::Factories f;
-    f.pesquisaGlobal = [] { return placeholderDialog("F_PesquisaGlobal"); };
-    f.pesquisaGlobal2 = [] { return placeholderDialog("F_PesquisaGlobal2"); };
-    f.pesquisaGlobal5 = [] { return placeholderDialog("F_PesquisaGlobal5"); };
-    f.pesquisaGlobal5Report = [] { return placeholderDialog("F_PesquisaGlobal5Report"); };
+    f.pesquisaGlobal = [] { return new lookup::TF_PesquisaGlobal; };
+    f.pesquisaGlobal2 = [] { return new lookup::TF_PesquisaGlobal2; };
+    f.pesquisaGlobal5 = [] { return new lookup::TF_PesquisaGlobal5; };
+    f.pesquisaGlobal5Report = [] { return new lookup::TF_PesquisaGlobal5Report; };
     f.reportWindow = [] { return new stock::TF_REstoqueGeral; };
     try {
         module::startUp(f, QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2));
