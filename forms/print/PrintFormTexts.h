@@ -1,0 +1,9 @@
+// The texts of the print-form base in Portuguese, Spanish and English, and
+// the captions and buttons of its message boxes.
+#pragma once
+
+namespace ui {
+class TranslationTable;
+}
+
+void addPrintFormTexts(ui::TranslationTable& table);
