@@ -76,6 +76,20 @@ TEST_F(GuardTest, AFailingExitCheckStopsThePrint)
     EXPECT_EQ(window->focusWidget(), nullptr);
 }
 
+TEST_F(GuardTest, ARefusalFromASignalHandlerOfTheFieldStopsThePrintToo)
+{
+    window->EventoImprimeFilho = [&](QObject* sender) { runs << sender; };
+    ui::onEvent(code, &QLineEdit::editingFinished, window.get(), [&] {
+        ui::refuse(ui::MessageType::Warning, QString::fromUtf8("Linha não cadastrada!"), code);
+    });
+    code->setFocus();
+    QTest::keyClicks(code, "9");
+    QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(code->hasFocus());
+}
+
 TEST_F(GuardTest, AFailedRunClearsTheGuard)
 {
     window->EventoVisualizaFilho = [&](QObject* sender) {
