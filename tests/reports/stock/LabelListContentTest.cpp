@@ -88,9 +88,11 @@ QString describe(const RowKeys& k)
     return parts.join(QStringLiteral(", "));
 }
 
-// Every row (or every step-th row) of every break under these filters.
-void checkEveryList(StockDatabase& stand, const Filters& f, int step = 1)
+// Every row (or every step-th row) of every break under these filters;
+// returns how many rows were checked.
+int checkEveryList(StockDatabase& stand, const Filters& f, int step = 1)
 {
+    int checked = 0;
     writeValueLists(f);
     for (const ListSpec& list : labelLists()) {
         if (!list.analytic)
@@ -99,8 +101,10 @@ void checkEveryList(StockDatabase& stand, const Filters& f, int step = 1)
         for (qsizetype i = 0; i < rows.size(); i += step) {
             SCOPED_TRACE(list.name.toStdString() + " under " + describe(rows[i]).toStdString());
             checkRow(stand, list, f, rows[i]);
+            ++checked;
         }
     }
+    return checked;
 }
 
 class FixtureStock : public ::testing::Test {
@@ -118,6 +122,7 @@ StockDatabase* FixtureStock::stand = nullptr;
 struct FilterCase {
     const char* name;
     std::function<void(Filters&)> set;
+    bool anyStock = true; // the filters leave some labels in stock
 };
 
 class FixtureFilter : public FixtureStock, public ::testing::WithParamInterface<FilterCase> {};
@@ -126,7 +131,7 @@ TEST_P(FixtureFilter, ListsHoldTheRowsLabels)
 {
     Filters f;
     GetParam().set(f);
-    checkEveryList(*stand, f);
+    EXPECT_EQ(checkEveryList(*stand, f) > 0, GetParam().anyStock);
 }
 
 const FilterCase kFixtureFilters[] = {
@@ -150,7 +155,7 @@ const FilterCase kFixtureFilters[] = {
     {"ProductionPeriod", [](Filters& f) { f.periodo = std::pair(day(2026, 3, 1), day(2026, 3, 2)); }},
     {"PackingPeriod", [](Filters& f) { f.embalagem = std::pair(day(2026, 3, 2), day(2026, 3, 2, 23)); }},
     {"Sif1234", [](Filters& f) { f.sifs = QList<qint64>{1234}; }},
-    {"SifListEmpty", [](Filters& f) { f.sifs = QList<qint64>{}; }},
+    {"SifListEmpty", [](Filters& f) { f.sifs = QList<qint64>{}; }, false},
     {"ReturnsAtBaseDate", [](Filters& f) {
          f.especies = QStringList{"DEV"};
          f.dataBase = day(2026, 3, 4, 12);
@@ -267,7 +272,7 @@ TEST_P(SampleFilter, ListsHoldTheRowsLabels)
     Filters f;
     GetParam().set(f);
     // A spread of rows keeps the run short; every list is opened.
-    checkEveryList(*stand, f, 10);
+    EXPECT_GT(checkEveryList(*stand, f, 15), 0);
 }
 
 const FilterCase kSampleFilters[] = {
@@ -312,7 +317,7 @@ TEST_F(SampleStock, SlaughterLotsRestrictEveryList)
             lots << *l.loteAbate;
     ASSERT_FALSE(lots.isEmpty());
     f.lotes = lots;
-    checkEveryList(*stand, f, 3);
+    EXPECT_GT(checkEveryList(*stand, f, 3), 0);
 }
 
 } // namespace

@@ -1,21 +1,15 @@
 // The label lists' switching and binding as the report does it under a
-// summary row, and the in-memory stand-in they run on.
+// summary row.
 #include "LabelListBinding.h"
 
-#include "hostdb/HostDatabase.h"
 #include "module/QueryHelpers.h"
 #include "module/SqlBlocks.h"
-#include "sql/OracleTranslator.h"
 
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace labellist {
 
 namespace {
-
-double frozenClock = 0;
-void fixedSysdate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, frozenClock); }
 
 void on(db::Query& q, const QString& block) { module::AtivaBlocoSQL(q, {block}, true); }
 
@@ -177,35 +171,6 @@ std::map<qint64, int> listedIds(db::Query& q, bool byCaixa)
     for (q.first(); !q.eof(); q.next())
         ++ids[q.currentInteger(column)];
     return ids;
-}
-
-StockDatabase::StockDatabase(Data data, double today, qint64 sampleLabels) : today_(today)
-{
-    sqlite3_open(":memory:", &db_);
-    hostdb::CreateOptions options;
-    options.settings.rolePassword = QStringLiteral("LABEL-LIST-ROLE-PW");
-    if (data == Data::Fixture) {
-        options.data = hostdb::CreateOptions::Data::Fixture;
-    } else {
-        options.data = hostdb::CreateOptions::Data::Sample;
-        options.sample.labels = sampleLabels;
-        options.sample.seed = 7;
-        options.sample.today = db::dateTimeFromDayNumber(today).date();
-    }
-    hostdb::populateDatabase(db_, options);
-    frozenClock = today;
-    sqlite3_create_function(db_, "host_sysdate", 0, SQLITE_UTF8, nullptr, fixedSysdate, nullptr, nullptr);
-
-    database_ = std::make_unique<db::Database>(QString::fromLatin1(module::kDatabaseName));
-    database_->setTranslator(std::make_shared<sql::OracleTranslator>());
-    database_->attachHandle(db_);
-    stock_ = LabelStock::load(db_);
-}
-
-StockDatabase::~StockDatabase()
-{
-    database_.reset();
-    sqlite3_close(db_);
 }
 
 } // namespace labellist

@@ -1,17 +1,13 @@
 // Opening a label list the way the report opens it under a summary row:
 // every block off, the unconditional parameters bound, then each block
 // whose filter or row key is in force switched on and its parameters bound
-// right after. Also the database the lists run on: a stand-in in memory
-// reached as "Data_Base" through the Oracle adapter, its clock frozen.
+// right after. Also the stand-in the lists run on, with its labels read.
 #pragma once
 
 #include "LabelListStock.h"
+#include "StandInDatabase.h"
 
-#include "db/Database.h"
 #include "db/Query.h"
-
-#include <memory>
-#include <optional>
 
 namespace labellist {
 
@@ -27,22 +23,19 @@ std::map<qint64, int> listedIds(db::Query& query, bool byCaixa);
 
 class StockDatabase {
 public:
-    enum class Data { Fixture, Sample };
+    using Data = stocktest::StandInDatabase::Data;
     // today: the server clock, a day number; sampleLabels only for Sample.
-    StockDatabase(Data data, double today, qint64 sampleLabels = 0);
-    ~StockDatabase();
-    StockDatabase(const StockDatabase&) = delete;
-    StockDatabase& operator=(const StockDatabase&) = delete;
+    StockDatabase(Data data, double today, qint64 sampleLabels = 0)
+        : stand_(data, today, sampleLabels), stock_(LabelStock::load(stand_.handle()))
+    {
+    }
 
-    db::Database& database() { return *database_; }
-    sqlite3* handle() const { return db_; }
-    double today() const { return today_; }
+    db::Database& database() { return stand_.database(); }
+    double today() const { return stand_.today(); }
     const LabelStock& stock() const { return stock_; }
 
 private:
-    sqlite3* db_ = nullptr;
-    double today_;
-    std::unique_ptr<db::Database> database_;
+    stocktest::StandInDatabase stand_;
     LabelStock stock_;
 };
 
