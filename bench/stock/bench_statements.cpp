@@ -165,6 +165,27 @@ int runRaw(sqlite3* db, const QString& text, double today)
     return rows;
 }
 
+// The adapter's translation of the query's current text, with its current
+// values, stepped on raw sqlite3: what the module adds beyond the adapter.
+int runTranslated(sqlite3* db, sql::OracleTranslator& translator, const db::Query& q)
+{
+    const auto translation = translator.translate(q.text(), db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, translation->statements.last().toUtf8().constData(), -1, &s, nullptr);
+    for (int p = 1; p <= sqlite3_bind_parameter_count(s); ++p) {
+        const db::Value v = q.param(QString::fromUtf8(sqlite3_bind_parameter_name(s, p)).mid(1));
+        if (v.isNull())
+            sqlite3_bind_null(s, p);
+        else
+            sqlite3_bind_double(s, p, v.toFloat());
+    }
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(s);
+    return rows;
+}
+
 template <typename F>
 double medianMs(int runs, F f)
 {
@@ -251,8 +272,11 @@ int main(int argc, char** argv)
         int moduleRows = 0, rawRows = 0;
         const double moduleMs = medianMs(kRuns, [&] { moduleRows = runModule(query, statement); });
         const double rawMs = medianMs(kRuns, [&] { rawRows = runRaw(db, hand, today); });
-        std::printf("%s: module %.1f ms (%d rows), hand-written raw sqlite3 %.1f ms (%d rows), ratio %.2fx (target 1.1x)\n",
-                    qPrintable(statement), moduleMs, moduleRows, rawMs, rawRows, moduleMs / rawMs);
+        const double translatedMs = medianMs(kRuns, [&] { runTranslated(db, *translator, query); });
+        std::printf("%s: module %.1f ms (%d rows), hand-written raw sqlite3 %.1f ms (%d rows), ratio %.2fx (target 1.1x);"
+                    " the adapter's translation on raw sqlite3 %.1f ms (%.2fx)\n",
+                    qPrintable(statement), moduleMs, moduleRows, rawMs, rawRows, moduleMs / rawMs, translatedMs,
+                    translatedMs / rawMs);
         if (statement == QLatin1String("Q_Contrato"))
             contractRows = moduleRows;
     }
