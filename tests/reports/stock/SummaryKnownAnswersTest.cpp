@@ -159,4 +159,27 @@ TEST_F(SummaryKnownAnswers, ChamberReportNamesTheGroupOfLabelsInNoChamber)
     EXPECT_TRUE(got.contains(QStringList{"1", "1 Resfriados", "1001", "1"}));
 }
 
+TEST_F(SummaryKnownAnswers, AddressReportTotalsByAddressChamberAndOverAll)
+{
+    const QStringList columns{"DESCRICAO_CAMARA", "DESCRICAO_ENDERECO", "DESCRICAO_PALLET", "CODIGO_PRODUTO",
+                              "NUMERO_CAIXA", "CAIXAS", "PESO", "TOTAL_CAIXA_ENDERECO", "TOTAL_PESO_CAMARA",
+                              "TOTAL_MEDIA_CAMARA", "TOTAL_GERAL_CAIXA", "TOTAL_GERAL_MEDIA"};
+    // Only 'E' labels: 2 (no chamber), 1 and 5 (chamber 101), 9 (chamber 201).
+    EXPECT_EQ(rows("Q_CamaraEndereco", {}, columns),
+              (QList<QStringList>{
+                  {"Sem Câmara", "Sem Endereço", "Sem Pallet", "1001", "2", "1", "12", "1", "12", "12", "4", "14.125"},
+                  {"101 Resfriados", "1001 R01C02N3A04", "900", "1001", "1", "1", "10.5", "1", "35.5", "17.75", "4",
+                   "14.125"},
+                  {"101 Resfriados", "Sem Endereço", "Sem Pallet", "3001", "5", "1", "25", "1", "35.5", "17.75", "4",
+                   "14.125"},
+                  {"201 Filial", "Sem Endereço", "Sem Pallet", "1001", "9", "1", "9", "1", "9", "9", "4", "14.125"}}));
+
+    SummaryFilters synthetic;
+    synthetic.tipoRelatorio = 1;
+    const auto got = rows("Q_CamaraEndereco", synthetic, {"DESCRICAO_ENDERECO", "DESCRICAO_PALLET", "NUMERO_CAIXA"});
+    ASSERT_EQ(got.size(), 4);
+    for (const QStringList& row : got)
+        EXPECT_EQ(row, (QStringList{"null", "null", "null"}));
+}
+
 } // namespace
