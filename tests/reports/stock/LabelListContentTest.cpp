@@ -25,6 +25,20 @@ RowKeys row(qint64 produto, const std::function<void(RowKeys&)>& set)
     return k;
 }
 
+// Wrapped lists come by production date; plain lists carry no date.
+bool inProductionOrder(db::Query& q)
+{
+    const int column = q.fieldIndex(QStringLiteral("DATA_PRODUCAO"));
+    double previous = -1e9;
+    for (q.first(); column >= 0 && !q.eof(); q.next()) {
+        const double day = q.currentFloat(column);
+        if (day < previous)
+            return false;
+        previous = day;
+    }
+    return true;
+}
+
 std::map<qint64, int> merged(std::map<qint64, int> a, const std::map<qint64, int>& b)
 {
     for (const auto& [id, n] : b)
@@ -47,6 +61,7 @@ void checkRow(StockDatabase& stand, const ListSpec& analytic, const Filters& fil
     openList(a, analytic, all, keys);
     const auto everyLabel = stock.expected(analytic, all, keys, stand.today(), byCaixa);
     EXPECT_EQ(listedIds(a, byCaixa), everyLabel) << "every label";
+    EXPECT_TRUE(inProductionOrder(a));
     if (analytic.joins != ListSpec::Joins::Lot) {
         for (const auto& [id, n] : everyLabel)
             EXPECT_EQ(n, 1) << "label " << id << " listed more than once";
@@ -124,6 +139,7 @@ struct FilterCase {
     std::function<void(Filters&)> set;
     bool anyStock = true; // the filters leave some labels in stock
 };
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 class FixtureFilter : public FixtureStock, public ::testing::WithParamInterface<FilterCase> {};
 
