@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <sqlite3.h>
+#include <tuple>
 
 using namespace stocktest;
 
@@ -137,5 +139,29 @@ TEST_P(SummaryOnGeneratedPlant, EachFilterOnItsOwnGivesTheComputedTotals)
 
 INSTANTIATE_TEST_SUITE_P(Summaries, SummaryOnGeneratedPlant, ::testing::ValuesIn(specs),
                          [](const auto& info) { return info.param.name.toStdString(); });
+
+// The two stock-age forms of the Tendal branch part only for a production
+// time of day: label 6 made at 18:00 is seven days old by calendar days but
+// falls outside the date range that ends at midnight seven days ago.
+TEST(SummaryStockAge, TendalBranchUsesTheFormItsStatementNames)
+{
+    StandInDatabase stand(StandInDatabase::Data::Fixture, fixtureToday());
+    sqlite3_exec(stand.handle(), "UPDATE vorna_pcp__lote_entrada SET data_producao = data_producao + 0.75 WHERE id = 6",
+                 nullptr, nullptr, nullptr);
+    const SummaryStock stock = SummaryStock::load(stand.handle());
+    SummaryFilters f;
+    f.diaIni = f.diaFim = 7;
+    for (const auto& [name, key, boxes] : {std::tuple{"Q_Contrato", QStringList{"-", "4"}, 2},
+                                           std::tuple{"Q_Linha", QStringList{"1", "4"}, 1}}) {
+        SCOPED_TRACE(name);
+        const SummarySpec& spec = summarySpec(name);
+        db::Query q(&stand.database());
+        openSummary(q, name, f);
+        const Groups got = actual(q, spec);
+        EXPECT_EQ(got, stock.expected(spec, f, stand.today()));
+        ASSERT_TRUE(got.count(key));
+        EXPECT_EQ(got.at(key).caixas, boxes);
+    }
+}
 
 } // namespace
