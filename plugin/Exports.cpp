@@ -2,6 +2,7 @@
 // the library is loaded; whatever is still owned is freed at unload.
 #include "est03.h"
 
+#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "lookup/PesquisaGlobal.h"
 #include "lookup/PesquisaGlobal2.h"
 #include "lookup/PesquisaGlobal5.h"
@@ -46,6 +47,20 @@ int guarded(Est03Error* error, F&& body)
     return 1;
 }
 
+// The accounting listing as the error dialog drives it.
+class InconsistencyListingWindow final : public module::InconsistencyListing {
+public:
+    bool reopen() override
+    {
+        window_.reopen();
+        return window_.Q_Inconsistencia.recordCount() > 0;
+    }
+    QWidget& window() override { return window_; }
+
+private:
+    TF_ProcessarContabilizacaoInconsistencia window_;
+};
+
 __attribute__((constructor)) void onLoad()
 {
     if (!QApplication::instance())
@@ -56,6 +71,7 @@ __attribute__((constructor)) void onLoad()
     f.pesquisaGlobal5 = [] { return new lookup::TF_PesquisaGlobal5; };
     f.pesquisaGlobal5Report = [] { return new lookup::TF_PesquisaGlobal5Report; };
     f.reportWindow = [] { return new stock::TF_REstoqueGeral; };
+    f.inconsistencyListing = [] { return std::make_unique<InconsistencyListingWindow>(); };
     try {
         module::startUp(f, QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2));
     } catch (const std::exception& e) {

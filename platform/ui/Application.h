@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ui {
@@ -62,7 +63,13 @@ template <class Sender, class Signal, class Handler>
 QMetaObject::Connection onEvent(Sender* sender, Signal signal, QObject* context, Handler handler)
 {
     return QObject::connect(sender, signal, context, [handler](auto&&... args) {
-        Application::instance().dispatch([&] { handler(args...); });
+        Application::instance().dispatch([&] {
+            // A handler may take the signal's arguments or none of them.
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
     });
 }
 
