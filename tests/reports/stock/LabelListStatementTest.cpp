@@ -68,7 +68,7 @@ StockDatabase* LabelListStatement::stand = nullptr;
 TEST_P(LabelListStatement, SwitchingEveryBlockOffAndOnRestoresTheDesignedText)
 {
     const QString designed = stock::statementText(GetParam().name);
-    const QStringList names = blockNames(designed);
+    const QStringList names = stocktest::blockNames(designed);
     const QString off = module::switchBlocks(designed, names, false);
     EXPECT_FALSE(off.contains(QStringLiteral("(I)*/")));
     EXPECT_EQ(module::switchBlocks(off, names, true), designed);
@@ -78,7 +78,7 @@ TEST_P(LabelListStatement, HoldsEveryFilterBlockInEveryBranch)
 {
     const ListSpec& list = GetParam();
     const QString designed = stock::statementText(list.name);
-    EXPECT_EQ(blockNames(designed), expectedBlocks(list));
+    EXPECT_EQ(stocktest::blockNames(designed), expectedBlocks(list));
     for (const QString& name : expectedBlocks(list)) {
         int expected = branchesOf(list);
         // The Tendal branch of the classification lists ignores the packing period.
@@ -93,7 +93,7 @@ TEST_P(LabelListStatement, ParametersBoundBeforeAnyBlockStandOutsideEveryBlock)
 {
     const ListSpec& list = GetParam();
     const QString designed = stock::statementText(list.name);
-    const QString off = module::switchBlocks(designed, blockNames(designed), false);
+    const QString off = module::switchBlocks(designed, stocktest::blockNames(designed), false);
     EXPECT_EQ(paramsOf(off), unconditionalParams(list));
 }
 
@@ -102,7 +102,7 @@ TEST_P(LabelListStatement, TranslatesAndRunsWithAllBlocksOnAndAllOff)
     const QString designed = stock::statementText(GetParam().name);
     for (bool allOn : {true, false}) {
         db::Query q(&stand->database());
-        q.setText(allOn ? designed : module::switchBlocks(designed, blockNames(designed), false));
+        q.setText(allOn ? designed : module::switchBlocks(designed, stocktest::blockNames(designed), false));
         for (const QString& name : q.paramNames())
             q.setNull(name);
         EXPECT_NO_THROW(q.open()) << (allOn ? "all on" : "all off");

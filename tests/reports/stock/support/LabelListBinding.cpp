@@ -5,8 +5,6 @@
 #include "module/QueryHelpers.h"
 #include "module/SqlBlocks.h"
 
-#include <QRegularExpression>
-
 namespace labellist {
 
 namespace {
@@ -25,18 +23,6 @@ db::Value text(const std::optional<QString>& v) { return v ? db::Value::fromText
 
 } // namespace
 
-QStringList blockNames(const QString& text)
-{
-    static const QRegularExpression start(QStringLiteral("/\\*(\\w+)\\(I\\)\\*/"));
-    QStringList names;
-    for (auto it = start.globalMatch(text); it.hasNext();) {
-        const QString name = it.next().captured(1);
-        if (!names.contains(name))
-            names << name;
-    }
-    return names;
-}
-
 void writeValueLists(const Filters& f)
 {
     for (int key = 1; key <= 4; ++key)
@@ -54,7 +40,7 @@ void writeValueLists(const Filters& f)
 void openList(db::Query& q, const ListSpec& list, const Filters& f, const RowKeys& keys)
 {
     q.close();
-    module::AtivaBlocoSQL(q, blockNames(q.text()), false);
+    module::AtivaBlocoSQL(q, stocktest::blockNames(q.text()), false);
 
     q.setParam(QStringLiteral("P_SEQUENCIAL_PRODUTO"), number(keys.produto));
     q.setParam(QStringLiteral("P_DIA_ESTOQUE_INI"), number(f.diaIni));

@@ -6,13 +6,11 @@
 
 #include "LabelListStock.h"
 #include "StandInDatabase.h"
+#include "SummaryBinding.h"
 
 #include "db/Query.h"
 
 namespace labellist {
-
-// The block names a designed text holds, in order of first appearance.
-QStringList blockNames(const QString& text);
 
 // Writes the filter's value lists (keys 1 to 4) and opens the list.
 void writeValueLists(const Filters& f);
