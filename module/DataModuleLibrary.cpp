@@ -74,8 +74,11 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database)
         if (!password)
             throw db::DbError(0, QStringLiteral("The role password of the installation is not set "
                                                 "(EST03_ROLE_PASSWORD or ~/.config/est03/est03.conf)"));
+        // Quoted, so that any letters, digits and signs pass as they are.
+        if (password->contains(u'"'))
+            throw db::DbError(0, QStringLiteral("The role password of the installation may not hold a double quote"));
         db::Query q(&database);
-        q.setText(QStringLiteral("SET ROLE VORNA_USER IDENTIFIED BY ") + *password);
+        q.setText(QStringLiteral("SET ROLE VORNA_USER IDENTIFIED BY \"") + *password + u'"');
         q.exec();
     }
     {

@@ -7,6 +7,8 @@
 #include "lookup/PesquisaGlobal2.h"
 #include "lookup/PesquisaGlobal5.h"
 #include "lookup/PesquisaGlobal5Report.h"
+#include "db/SqliteBackend.h"
+#include "hostdb/Routines.h"
 #include "module/Lifecycle.h"
 #include "reports/stock/StockWindow.h"
 
@@ -65,6 +67,9 @@ __attribute__((constructor)) void onLoad()
 {
     if (!QApplication::instance())
         ownApplication = new QApplication(argc, argv);
+    // The embedded database's server side lives in-process: a connection the
+    // module opens by itself gets the host database's routines.
+    db::setServerInstaller(hostdb::installRoutines);
     module::Factories f;
     f.pesquisaGlobal = [] { return new lookup::TF_PesquisaGlobal; };
     f.pesquisaGlobal2 = [] { return new lookup::TF_PesquisaGlobal2; };

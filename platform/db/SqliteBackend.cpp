@@ -129,6 +129,16 @@ private:
 
 } // namespace
 
+namespace {
+std::function<void(sqlite3*)>& serverInstaller()
+{
+    static std::function<void(sqlite3*)> installer;
+    return installer;
+}
+} // namespace
+
+void setServerInstaller(std::function<void(sqlite3*)> installer) { serverInstaller() = std::move(installer); }
+
 std::unique_ptr<Cursor> prepareSqlite(sqlite3* handle, const QString& sql)
 {
     const QByteArray utf8 = sql.toUtf8();
@@ -171,6 +181,14 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const QString& path
     }
     sqlite3_busy_timeout(handle, 2000);
     sqlite3_extended_result_codes(handle, 1);
+    if (serverInstaller()) {
+        try {
+            serverInstaller()(handle);
+        } catch (...) {
+            sqlite3_close_v2(handle);
+            throw;
+        }
+    }
     return std::make_unique<SqliteConnection>(handle, true, std::move(translator));
 }
 

@@ -4,6 +4,7 @@
 
 #include "Backend.h"
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -32,6 +33,11 @@ private:
     bool owned_;
     std::shared_ptr<Translator> translator_;
 };
+
+// The server side of an embedded database: what every connection opened
+// here gets before its first statement (the host database's routines).
+// A borrowed handle already has it from whoever opened it.
+void setServerInstaller(std::function<void(sqlite3*)> installer);
 
 // Prepares one SQLite statement; throws DbError with SQLite's code and message.
 std::unique_ptr<Cursor> prepareSqlite(sqlite3* handle, const QString& sql);

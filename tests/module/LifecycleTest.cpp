@@ -2,6 +2,13 @@
 #include "ModuleFixture.h"
 
 #include "module/QueryHelpers.h"
+#include "db/DbError.h"
+#include "db/SqliteBackend.h"
+#include "hostdb/HostDatabase.h"
+#include "hostdb/Routines.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include "ui/Application.h"
 
 #include <QApplication>
@@ -136,6 +143,72 @@ TEST_F(ModuleTest, LibExitFreesTheModuleObjectsAndTheHandler)
     EXPECT_FALSE(ui::Application::instance().dispatch([] { throw std::runtime_error("late"); }));
     module::unload();
     started = false;
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::ModuleTest;
+
+// A connection of the module's own (not the host's) runs the set-up: role,
+// session conventions and the default company.
+TEST_F(ModuleTest, OwnConnectionSetsRoleConventionsAndCompany)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("own.db");
+    {
+        hostdb::CreateOptions options;
+        options.settings.rolePassword = QStringLiteral("RIGHT-PASSWORD-29");
+        options.data = hostdb::CreateOptions::Data::Fixture;
+        hostdb::createDatabase(file, options);
+    }
+    db::setServerInstaller(hostdb::installRoutines);
+    auto& d = module::dataModule().Database1;
+    d.setParams({"SERVER NAME=" + file, "DEFAULT COMPANY=2"});
+
+    qputenv("EST03_ROLE_PASSWORD", "WRONG-PASSWORD-29");
+    try {
+        d.open();
+        ADD_FAILURE() << "a wrong role password was accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.message().contains("WRONG-PASSWORD")) << e.message().toStdString();
+        EXPECT_FALSE(e.statement().contains("WRONG-PASSWORD")) << e.statement().toStdString();
+    }
+    EXPECT_FALSE(d.isConnected());
+
+    qputenv("EST03_ROLE_PASSWORD", "RIGHT-PASSWORD-29");
+    d.open();
+    EXPECT_EQ(module::EmpresaAtual(), 2);
+    qunsetenv("EST03_ROLE_PASSWORD");
+    d.close();
+    db::setServerInstaller(nullptr);
+}
+
+TEST_F(ModuleTest, LocalizerTakesTheSecondLanguageOfTheFileOrTheLastThereIs)
+{
+    const struct {
+        const char* ini;
+        int index;
+        const char* text;
+    } cases[] = {
+        {"[Portuguese]\ngrid=Grade\n[Spanish]\ngrid=Rejilla\n[English]\ngrid=Grid\n", 1, "Rejilla"},
+        {"[Portuguese]\ngrid=Grade\n", 0, "Grade"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir host;
+        QFile f(host.filePath("traducaodevexpress.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.ini);
+        f.close();
+        module::TDataModule_Library dm(host.path());
+        EXPECT_TRUE(dm.cxLocalizer.isActive());
+        EXPECT_EQ(dm.cxLocalizer.languageIndex(), c.index);
+        EXPECT_EQ(dm.cxLocalizer.text("grid", "Grid"), c.text);
+    }
+    module::TDataModule_Library without(hostDir.path());
+    EXPECT_FALSE(without.cxLocalizer.isActive());
+    EXPECT_EQ(without.cxLocalizer.text("grid", "built-in"), "built-in");
 }
 
 } // namespace
