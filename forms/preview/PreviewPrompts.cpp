@@ -1,21 +1,21 @@
-// The standard prompts: a Qt message box and the Qt print dialog.
+// The standard prompts: failures go to the module's exception handler (the
+// error dialog), the print dialog through the module's prompt seam.
 #include "PreviewPrompts.h"
 
-#include <QMessageBox>
-#include <QPrintDialog>
+#include "ui/Application.h"
+#include "ui/Prompts.h"
+
 #include <QPrinter>
+#include <stdexcept>
 
 PreviewPrompts PreviewPrompts::standard()
 {
     PreviewPrompts p;
-    p.showError = [](QWidget* parent, const QString& message) {
-        QMessageBox::critical(parent, QStringLiteral("Error"), message);
+    p.showError = [](QWidget*, const QString& message) {
+        ui::Application::instance().handleException(std::runtime_error(message.toStdString()));
     };
     p.printDialog = [](QWidget* parent, QPrinter& printer, report::PageRange& range) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        dialog.setMinMax(1, std::max(1, printer.toPage()));
-        if (dialog.exec() != QDialog::Accepted)
+        if (!ui::prompts().printDialog(printer, parent))
             return false;
         if (printer.printRange() == QPrinter::PageRange)
             range = {printer.fromPage(), printer.toPage()};

@@ -19,19 +19,24 @@ bool Application::dispatch(const std::function<void()>& handler)
     } catch (const SilentAbort&) {
         return false;
     } catch (const std::exception& e) {
-        // A failure of the error dialog itself must still not escape.
-        try {
-            if (handler_)
-                handler_(e);
-            else
-                defaultHandler(e);
-        } catch (const std::exception& inner) {
-            qWarning("Exception handler failed: %s (while handling: %s)", inner.what(), e.what());
-        }
+        handleException(e);
         return false;
     } catch (...) {
         qWarning("Unknown exception in an event handler");
         return false;
+    }
+}
+
+void Application::handleException(const std::exception& e)
+{
+    // A failure of the error dialog itself must still not escape.
+    try {
+        if (handler_)
+            handler_(e);
+        else
+            defaultHandler(e);
+    } catch (const std::exception& inner) {
+        qWarning("Exception handler failed: %s (while handling: %s)", inner.what(), e.what());
     }
 }
 

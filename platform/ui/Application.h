@@ -25,6 +25,9 @@ public:
     // Returns false when the handler did not run to its end.
     bool dispatch(const std::function<void()>& handler);
 
+    // Hands an exception caught elsewhere to the handler, as dispatch does.
+    void handleException(const std::exception& e);
+
     void setExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
     void clearExceptionHandler() { handler_ = nullptr; }
     bool hasExceptionHandler() const { return static_cast<bool>(handler_); }
