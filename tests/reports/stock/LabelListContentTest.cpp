@@ -281,16 +281,6 @@ protected:
 };
 StockDatabase* SampleStock::stand = nullptr;
 
-class SampleFilter : public SampleStock, public ::testing::WithParamInterface<FilterCase> {};
-
-TEST_P(SampleFilter, ListsHoldTheRowsLabels)
-{
-    Filters f;
-    GetParam().set(f);
-    // A spread of rows keeps the run short; every list is opened.
-    EXPECT_GT(checkEveryList(*stand, f, 15), 0);
-}
-
 const FilterCase kSampleFilters[] = {
     {"YoungStock", [](Filters& f) {
          f.diaIni = 0;
@@ -319,8 +309,17 @@ const FilterCase kSampleFilters[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(MixedFilters, SampleFilter, ::testing::ValuesIn(kSampleFilters),
-                         [](const auto& info) { return std::string(info.param.name); });
+// One test for the mixed cases: the generated plant is built once. A
+// spread of rows keeps the run short; every list is opened.
+TEST_F(SampleStock, ListsHoldTheRowsLabelsUnderMixedFilters)
+{
+    for (const FilterCase& c : kSampleFilters) {
+        SCOPED_TRACE(c.name);
+        Filters f;
+        c.set(f);
+        EXPECT_GT(checkEveryList(*stand, f, 30), 0);
+    }
+}
 
 TEST_F(SampleStock, SlaughterLotsRestrictEveryList)
 {

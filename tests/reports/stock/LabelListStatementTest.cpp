@@ -53,67 +53,63 @@ QStringList expectedBlocks(const ListSpec& list)
     return names;
 }
 
-class LabelListStatement : public ::testing::TestWithParam<ListSpec> {
-protected:
-    static void SetUpTestSuite() { stand = new StockDatabase(StockDatabase::Data::Fixture, db::dayNumberFromDate(QDate(2026, 3, 10))); }
-    static void TearDownTestSuite()
-    {
-        delete stand;
-        stand = nullptr;
-    }
-    static StockDatabase* stand;
-};
-StockDatabase* LabelListStatement::stand = nullptr;
-
-TEST_P(LabelListStatement, SwitchingEveryBlockOffAndOnRestoresTheDesignedText)
+TEST(LabelListStatement, SwitchingEveryBlockOffAndOnRestoresTheDesignedText)
 {
-    const QString designed = stock::statementText(GetParam().name);
-    const QStringList names = stocktest::blockNames(designed);
-    const QString off = module::switchBlocks(designed, names, false);
-    EXPECT_FALSE(off.contains(QStringLiteral("(I)*/")));
-    EXPECT_EQ(module::switchBlocks(off, names, true), designed);
-}
-
-TEST_P(LabelListStatement, HoldsEveryFilterBlockInEveryBranch)
-{
-    const ListSpec& list = GetParam();
-    const QString designed = stock::statementText(list.name);
-    EXPECT_EQ(stocktest::blockNames(designed), expectedBlocks(list));
-    for (const QString& name : expectedBlocks(list)) {
-        int expected = branchesOf(list);
-        // The Tendal branch of the classification lists ignores the packing period.
-        if (name == QLatin1String("P_DATA_EMBALAGEM") && list.joins == ListSpec::Joins::Classification)
-            expected = 2;
-        EXPECT_EQ(designed.count("/*" + name + "(I)*/"), expected) << name.toStdString();
-        EXPECT_EQ(designed.count("/*" + name + "(F)*/"), expected) << name.toStdString();
+    for (const ListSpec& list : labelLists()) {
+        SCOPED_TRACE(list.name.toStdString());
+        const QString designed = stock::statementText(list.name);
+        const QStringList names = stocktest::blockNames(designed);
+        const QString off = module::switchBlocks(designed, names, false);
+        EXPECT_FALSE(off.contains(QStringLiteral("(I)*/")));
+        EXPECT_EQ(module::switchBlocks(off, names, true), designed);
     }
 }
 
-TEST_P(LabelListStatement, ParametersBoundBeforeAnyBlockStandOutsideEveryBlock)
+TEST(LabelListStatement, HoldsEveryFilterBlockInEveryBranch)
 {
-    const ListSpec& list = GetParam();
-    const QString designed = stock::statementText(list.name);
-    const QString off = module::switchBlocks(designed, stocktest::blockNames(designed), false);
-    EXPECT_EQ(paramsOf(off), unconditionalParams(list));
-}
-
-TEST_P(LabelListStatement, TranslatesAndRunsWithAllBlocksOnAndAllOff)
-{
-    const QString designed = stock::statementText(GetParam().name);
-    for (bool allOn : {true, false}) {
-        db::Query q(&stand->database());
-        q.setText(allOn ? designed : module::switchBlocks(designed, stocktest::blockNames(designed), false));
-        for (const QString& name : q.paramNames())
-            q.setNull(name);
-        EXPECT_NO_THROW(q.open()) << (allOn ? "all on" : "all off");
-        if (q.isOpen()) {
-            EXPECT_EQ(q.recordCount(), 0); // every parameter null selects nothing
+    for (const ListSpec& list : labelLists()) {
+        SCOPED_TRACE(list.name.toStdString());
+        const QString designed = stock::statementText(list.name);
+        EXPECT_EQ(stocktest::blockNames(designed), expectedBlocks(list));
+        for (const QString& name : expectedBlocks(list)) {
+            int expected = branchesOf(list);
+            // The Tendal branch of the classification lists ignores the packing period.
+            if (name == QLatin1String("P_DATA_EMBALAGEM") && list.joins == ListSpec::Joins::Classification)
+                expected = 2;
+            EXPECT_EQ(designed.count("/*" + name + "(I)*/"), expected) << name.toStdString();
+            EXPECT_EQ(designed.count("/*" + name + "(F)*/"), expected) << name.toStdString();
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryList, LabelListStatement, ::testing::ValuesIn(labelLists().begin(), labelLists().end()),
-                         [](const auto& info) { return info.param.name.toStdString(); });
+TEST(LabelListStatement, ParametersBoundBeforeAnyBlockStandOutsideEveryBlock)
+{
+    for (const ListSpec& list : labelLists()) {
+        SCOPED_TRACE(list.name.toStdString());
+        const QString designed = stock::statementText(list.name);
+        const QString off = module::switchBlocks(designed, stocktest::blockNames(designed), false);
+        EXPECT_EQ(paramsOf(off), unconditionalParams(list));
+    }
+}
+
+TEST(LabelListStatement, TranslatesAndRunsWithAllBlocksOnAndAllOff)
+{
+    StockDatabase stand(StockDatabase::Data::Fixture, db::dayNumberFromDate(QDate(2026, 3, 10)));
+    for (const ListSpec& list : labelLists()) {
+        const QString designed = stock::statementText(list.name);
+        for (bool allOn : {true, false}) {
+            SCOPED_TRACE(list.name.toStdString() + (allOn ? ", all blocks on" : ", all blocks off"));
+            db::Query q(&stand.database());
+            q.setText(allOn ? designed : module::switchBlocks(designed, stocktest::blockNames(designed), false));
+            for (const QString& name : q.paramNames())
+                q.setNull(name);
+            EXPECT_NO_THROW(q.open());
+            if (q.isOpen()) {
+                EXPECT_EQ(q.recordCount(), 0); // every parameter null selects nothing
+            }
+        }
+    }
+}
 
 TEST(LabelListCatalogue, ChamberTwinIsACopyOfTheChamberList)
 {

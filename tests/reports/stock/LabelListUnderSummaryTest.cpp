@@ -209,7 +209,7 @@ TEST_P(UnderFixtureSummary, ListsOfARowHoldItsLabelsOnce)
     }
 }
 
-class UnderSampleSummary : public ::testing::TestWithParam<Break> {
+class UnderSampleSummary : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -224,11 +224,15 @@ protected:
 };
 StockDatabase* UnderSampleSummary::stand = nullptr;
 
-TEST_P(UnderSampleSummary, ListsOfARowHoldItsLabelsOnce)
+// One test for every break: the generated plant is built once.
+TEST_F(UnderSampleSummary, ListsOfARowHoldItsLabelsOnce)
 {
     stocktest::SummaryFilters f;
     f.diaFim = 45;
-    EXPECT_GT(checkBreak(*stand, GetParam(), f, 9), 0);
+    for (const Break& b : kBreaks) {
+        SCOPED_TRACE(b.summary);
+        EXPECT_GT(checkBreak(*stand, b, f, 9), 0);
+    }
 }
 
 std::string breakName(const ::testing::TestParamInfo<Break>& info)
@@ -237,6 +241,5 @@ std::string breakName(const ::testing::TestParamInfo<Break>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBreak, UnderFixtureSummary, ::testing::ValuesIn(kBreaks), breakName);
-INSTANTIATE_TEST_SUITE_P(EveryBreak, UnderSampleSummary, ::testing::ValuesIn(kBreaks), breakName);
 
 } // namespace
