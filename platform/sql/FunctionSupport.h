@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <sqlite3.h>
 
 namespace sql::fn {
@@ -20,6 +21,9 @@ std::optional<double> parseNumber(const QString& s);
 // A numeric argument; text is converted, and an error (ORA-01722) is set
 // on ctx when it is no number. nullopt for NULL or after an error.
 std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& failed);
+// Both numeric arguments of a two-argument function; nullopt when either is
+// NULL (the result is then set to NULL) or not a number (the error is set).
+std::optional<std::pair<double, double>> twoNumbers(sqlite3_context* ctx, sqlite3_value** argv);
 void resultText(sqlite3_context* ctx, const QString& s); // '' gives NULL
 void resultNumber(sqlite3_context* ctx, double v);      // whole values as integers
 

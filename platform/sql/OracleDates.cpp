@@ -340,18 +340,13 @@ void toCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    bool failed = false;
-    const auto v = number(ctx, argv[0], failed);
-    const auto n = failed ? std::nullopt : number(ctx, argv[1], failed);
-    if (failed)
+    const auto args = twoNumbers(ctx, argv);
+    if (!args)
         return;
-    if (!v || !n) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    DateParts p = dateParts(*v);
+    const auto [v, n] = *args;
+    DateParts p = dateParts(v);
     const bool lastDay = p.day == daysInMonth(p.year, p.month);
-    const int total = p.year * 12 + (p.month - 1) + int(std::trunc(*n));
+    const int total = p.year * 12 + (p.month - 1) + int(std::trunc(n));
     p.year = total / 12;
     p.month = total % 12 + 1;
     const int dim = daysInMonth(p.year, p.month);

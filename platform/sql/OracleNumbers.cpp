@@ -81,6 +81,20 @@ std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& faile
     }
 }
 
+std::optional<std::pair<double, double>> twoNumbers(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    bool failed = false;
+    const auto a = number(ctx, argv[0], failed);
+    const auto b = failed ? std::nullopt : number(ctx, argv[1], failed);
+    if (failed)
+        return std::nullopt;
+    if (!a || !b) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
+    return std::make_pair(*a, *b);
+}
+
 void resultNumber(sqlite3_context* ctx, double v)
 {
     if (v == std::trunc(v) && std::fabs(v) < 9e15)
@@ -276,34 +290,24 @@ void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    bool failed = false;
-    const auto a = number(ctx, argv[0], failed);
-    const auto b = failed ? std::nullopt : number(ctx, argv[1], failed);
-    if (failed)
+    const auto args = twoNumbers(ctx, argv);
+    if (!args)
         return;
-    if (!a || !b) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    resultNumber(ctx, *b == 0 ? *a : *a - *b * std::trunc(*a / *b));
+    const auto [a, b] = *args;
+    resultNumber(ctx, b == 0 ? a : a - b * std::trunc(a / b));
 }
 
 void divide(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    bool failed = false;
-    const auto a = number(ctx, argv[0], failed);
-    const auto b = failed ? std::nullopt : number(ctx, argv[1], failed);
-    if (failed)
+    const auto args = twoNumbers(ctx, argv);
+    if (!args)
         return;
-    if (!a || !b) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (*b == 0) {
+    const auto [a, b] = *args;
+    if (b == 0) {
         sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
         return;
     }
-    sqlite3_result_double(ctx, *a / *b);
+    sqlite3_result_double(ctx, a / b);
 }
 
 } // namespace
