@@ -26,23 +26,6 @@
 
 namespace {
 
-// The preview's questions and failures go where every other window's go.
-PreviewPrompts previewPrompts()
-{
-    PreviewPrompts p;
-    p.showError = [](QWidget*, const QString& message) {
-        ui::Application::instance().dispatch([&] { throw std::runtime_error(message.toStdString()); });
-    };
-    p.printDialog = [](QWidget* parent, QPrinter& printer, report::PageRange& range) {
-        if (!ui::prompts().printDialog(printer, parent))
-            return false;
-        if (printer.printRange() == QPrinter::PageRange)
-            range = {printer.fromPage(), printer.toPage()};
-        return true;
-    };
-    return p;
-}
-
 class HourglassCursor {
 public:
     HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -142,7 +125,7 @@ void TF_Print_Form5::B_ConfiguraClick() { ui::prompts().printDialog(PrintDialog1
 void TF_Print_Form5::Preview(QObject*, report::Report* Report)
 {
     ui::Application& app = ui::Application::instance();
-    TF_Preview* window = app.createForm<TF_Preview>(nullptr, previewPrompts());
+    TF_Preview* window = app.createForm<TF_Preview>();
     window->setObjectName(QStringLiteral("F_Preview"));
     struct Release {
         TF_Preview* window;
