@@ -374,7 +374,13 @@ private:
             case Special::Nvl: e.type = firstKnown(e.args, 0, 1); break;
             case Special::Nvl2: e.type = firstKnown(e.args, 1, 1); break;
             case Special::Trunc:
-            case Special::Round: e.type = isDate(e.args[0]->type) ? FieldType::DateTime : FieldType::Float; break;
+            case Special::Round: {
+                // TRUNC and ROUND serve dates and numbers alike: an argument
+                // of unknown type (a bind) leaves the result unknown too.
+                const FieldType a = e.args[0]->type;
+                e.type = isDate(a) ? FieldType::DateTime : a == FieldType::Unknown ? FieldType::Unknown : FieldType::Float;
+                break;
+            }
             default: break;
             }
             break;
@@ -428,6 +434,8 @@ private:
             const FieldType l = e.args[0]->type, r = e.args[1]->type;
             if (isDate(l) && isDate(r))
                 e.type = e.text == u"-" ? FieldType::Float : FieldType::DateTime;
+            else if (isDate(l) && r == FieldType::Unknown && e.text == u"-")
+                e.type = FieldType::Unknown; // a date less a date is days, less days a date
             else if (isDate(l) || (isDate(r) && e.text == u"+"))
                 e.type = FieldType::DateTime;
             else

@@ -107,3 +107,26 @@ TEST_F(QueryOverAdapter, ErrorsCarryTheOracleText)
 }
 
 } // namespace
+
+namespace {
+
+// A date less a bound date is a number of days; less a bound number, a date.
+// The bind's type is known only when the statement runs, so the field's type
+// comes from the value it holds.
+TEST_F(QueryOverAdapter, DateLessABindIsTypedByTheBind)
+{
+    db::Query q(database_.get());
+    q.setText(QStringLiteral("SELECT V.DATA_PRODUCAO, TRUNC(V.DATA_PRODUCAO) - TRUNC(:P_BASE) DIAS,"
+                             " V.DATA_PRODUCAO - :P_DIAS ANTES FROM VORNA.ETIQUETA V ORDER BY V.ID"));
+    q.setDate(QStringLiteral("P_BASE"), QDate(2024, 1, 1));
+    q.setFloat(QStringLiteral("P_DIAS"), 2);
+    q.open();
+    const QDate made = q.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDateTime().date();
+    const db::FieldType days = q.fieldByName(QStringLiteral("DIAS")).type();
+    EXPECT_TRUE(days == db::FieldType::Float || days == db::FieldType::Integer) << db::fieldTypeName(days).toStdString();
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("DIAS")).asFloat(), QDate(2024, 1, 1).daysTo(made));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ANTES")).asDateTime().date(), made.addDays(-2))
+        << "a date less a bound number stays a date in value";
+}
+
+} // namespace
