@@ -112,37 +112,70 @@ void rewriteOuterJoins(SelectCore& block)
         }
     }
 
+    // A required table whose only link to the rest goes through an outer-
+    // joined one (CP.X = R.Y, R optional) waits until that table is joined:
+    // placed ahead of the LEFT JOINs it would be crossed with every row
+    // before its condition could apply. The first required table drives.
+    const auto firstRequired = std::find_if(on.begin(), on.end(), [](const auto& v) { return v.empty(); });
+    const int driver = firstRequired == on.end() ? -1 : int(firstRequired - on.begin());
+    std::vector<std::set<int>> late(n);
+    for (const ExprPtr& term : remaining) {
+        std::set<int> refs;
+        visit(*term, [&](Expr& x) {
+            if (x.kind == ExprKind::Name && x.scopeDepth == 0 && x.source >= 0)
+                refs.insert(x.source);
+        });
+        std::set<int> optional;
+        for (int r : refs)
+            if (!on[r].empty())
+                optional.insert(r);
+        if (optional.empty())
+            continue;
+        for (int r : refs)
+            if (on[r].empty() && r != driver)
+                late[r].insert(optional.begin(), optional.end());
+    }
+
     std::vector<TableRef> ordered;
     std::vector<bool> placed(n, false);
-    for (int i = 0; i < n; ++i) {
+    auto place = [&](int i) {
+        placed[i] = true;
+        TableRef t = std::move(block.from[i]);
         if (on[i].empty()) {
-            placed[i] = true;
-            ordered.push_back(std::move(block.from[i]));
-            ordered.back().join = JoinKind::Comma;
+            t.join = JoinKind::Comma;
+        } else {
+            t.join = JoinKind::Left;
+            t.on = joinAnd(std::move(on[i]));
         }
-    }
+        ordered.push_back(std::move(t));
+    };
+    for (int i = 0; i < n; ++i)
+        if (on[i].empty() && late[i].empty())
+            place(i);
     for (;;) {
         int pick = -1;
+        int waiting = -1; // a late required table, should nothing else be ready
         bool pending = false;
         for (int i = 0; i < n && pick < 0; ++i) {
             if (placed[i])
                 continue;
             pending = true;
+            const std::set<int>& needs = on[i].empty() ? late[i] : deps[i];
             bool ready = true;
-            for (int d : deps[i])
+            for (int d : needs)
                 ready = ready && placed[d];
             if (ready)
                 pick = i;
+            else if (on[i].empty() && waiting < 0)
+                waiting = i;
         }
         if (!pending)
             break;
         if (pick < 0)
+            pick = waiting;
+        if (pick < 0)
             fail(QStringLiteral("Two tables cannot be outer-joined to each other (ORA-01416)"), block.pos);
-        placed[pick] = true;
-        TableRef t = std::move(block.from[pick]);
-        t.join = JoinKind::Left;
-        t.on = joinAnd(std::move(on[pick]));
-        ordered.push_back(std::move(t));
+        place(pick);
     }
     block.from = std::move(ordered);
     block.where = joinAnd(std::move(remaining));
