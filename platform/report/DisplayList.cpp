@@ -36,13 +36,13 @@ const TextItem* Page::findText(const QString& text) const
     return nullptr;
 }
 
-int Document::fontIndex(const FontSpec& spec)
+int Document::fontIndex(const FontSpec& fontSpec)
 {
     // Few distinct fonts per report: a linear search beats hashing here.
     for (std::size_t i = 0; i < fonts.size(); ++i)
-        if (fonts[i] == spec)
+        if (fonts[i] == fontSpec)
             return int(i);
-    fonts.push_back(spec);
+    fonts.push_back(fontSpec);
     return int(fonts.size() - 1);
 }
 

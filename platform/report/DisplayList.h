@@ -60,7 +60,7 @@ struct Document {
     std::vector<FontSpec> fonts;
     std::vector<Page> pages;
 
-    int fontIndex(const FontSpec& spec);
+    int fontIndex(const FontSpec& fontSpec);
     int pageCount() const { return int(pages.size()); }
     std::size_t memoryUsed() const;
 };

@@ -19,10 +19,10 @@ void paintPage(const Document& doc, int pageIndex, QPainter& painter, double pxP
 
     std::vector<QFont> fonts;
     fonts.reserve(doc.fonts.size());
-    for (const FontSpec& spec : doc.fonts) {
-        QFont f = qfontFor(spec);
+    for (const FontSpec& fontSpec : doc.fonts) {
+        QFont f = qfontFor(fontSpec);
         // pointSize * dpi / 72 device pixels must equal pointSize in mm times pxPerMm.
-        f.setPointSizeF(spec.pointSize * kMmPerPoint * pxPerMm * 72.0 / dpiY);
+        f.setPointSizeF(fontSpec.pointSize * kMmPerPoint * pxPerMm * 72.0 / dpiY);
         fonts.push_back(f);
     }
 

@@ -24,20 +24,20 @@ const QImage& referenceDevice()
 
 double pxToMm(double px) { return px * 25.4 / kDpi; }
 
-QFontMetricsF metricsFor(const FontSpec& spec)
+QFontMetricsF metricsFor(const FontSpec& fontSpec)
 {
-    return QFontMetricsF(qfontFor(spec), &referenceDevice());
+    return QFontMetricsF(qfontFor(fontSpec), &referenceDevice());
 }
 
 } // namespace
 
-QFont qfontFor(const FontSpec& spec)
+QFont qfontFor(const FontSpec& fontSpec)
 {
-    QFont f(installedFamily(spec.family));
-    f.setPointSizeF(spec.pointSize);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(installedFamily(fontSpec.family));
+    f.setPointSizeF(fontSpec.pointSize);
+    f.setBold(fontSpec.bold);
+    f.setItalic(fontSpec.italic);
+    f.setUnderline(fontSpec.underline);
     // Unhinted outlines scale linearly, so a width measured here holds on every device.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;

@@ -14,7 +14,7 @@ enum class WrapMode { Words, AnyCharacter };
 
 // The QFont that draws a FontSpec; its point size still has to be scaled for
 // the target device.
-QFont qfontFor(const FontSpec& spec);
+QFont qfontFor(const FontSpec& fontSpec);
 
 class TextMetrics {
 public:
