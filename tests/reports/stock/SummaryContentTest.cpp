@@ -76,16 +76,16 @@ const QList<FilterCase>& filterCases()
 
 // Runs every filter case on one statement, re-opening one query as the
 // window does, and compares each with the computed groups.
-void checkEveryCase(StandInDatabase& stand, const SummaryStock& stock, const SummarySpec& spec, int* nonEmpty)
+void checkEveryCase(StandInDatabase& stand, const SummaryStock& stock, const SummarySpec& summary, int* nonEmpty)
 {
     db::Query q(&stand.database());
     for (const FilterCase& c : filterCases()) {
         SCOPED_TRACE(c.name);
         SummaryFilters f;
         c.apply(f, stock.labels(), stand.today());
-        openSummary(q, spec.name, f);
-        const Groups expected = stock.expected(spec, f, stand.today());
-        EXPECT_EQ(actual(q, spec), expected);
+        openSummary(q, summary.name, f);
+        const Groups expected = stock.expected(summary, f, stand.today());
+        EXPECT_EQ(actual(q, summary), expected);
         if (!expected.empty())
             ++*nonEmpty;
     }
@@ -154,11 +154,11 @@ TEST(SummaryStockAge, TendalBranchUsesTheFormItsStatementNames)
     for (const auto& [name, key, boxes] : {std::tuple{"Q_Contrato", QStringList{"-", "4"}, 2},
                                            std::tuple{"Q_Linha", QStringList{"1", "4"}, 1}}) {
         SCOPED_TRACE(name);
-        const SummarySpec& spec = summarySpec(name);
+        const SummarySpec& summary = summarySpec(name);
         db::Query q(&stand.database());
         openSummary(q, name, f);
-        const Groups got = actual(q, spec);
-        EXPECT_EQ(got, stock.expected(spec, f, stand.today()));
+        const Groups got = actual(q, summary);
+        EXPECT_EQ(got, stock.expected(summary, f, stand.today()));
         ASSERT_TRUE(got.count(key));
         EXPECT_EQ(got.at(key).caixas, boxes);
     }

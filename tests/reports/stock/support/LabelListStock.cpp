@@ -42,7 +42,7 @@ std::optional<QString> optText(Row r, int i)
 
 QString orEmpty(const Opt& v) { return v ? QString::number(*v) : QString(); }
 
-ListSpec spec(const QString& name, bool analytic, const std::function<void(ListSpec&)>& tune)
+ListSpec listSpec(const QString& name, bool analytic, const std::function<void(ListSpec&)>& tune)
 {
     ListSpec s;
     s.name = name;
@@ -100,16 +100,16 @@ QList<ListSpec> buildLists()
 
     QList<ListSpec> lists;
     auto pair = [&](const QString& ana, const QString& end, const std::function<void(ListSpec&)>& tune) {
-        lists << spec(ana, true, tune) << spec(end, false, tune);
+        lists << listSpec(ana, true, tune) << listSpec(end, false, tune);
     };
     pair("Q_LinhaAna", "Q_LinhaAnaEnderecadas", byLine);
     pair("Q_ContratoAna", "Q_ContratoAnaEnderecadas", byContract);
     pair("Q_DataAna", "Q_DataAnaEnderecadas", byDay);
     pair("Q_DataEmbalagemAna", "Q_DataEmbalagemAnaEnderecadas", byDay);
     pair("Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", byDaySif);
-    lists << spec("Q_CamaraAna", true, chamber);
+    lists << listSpec("Q_CamaraAna", true, chamber);
     // A copy of the chamber list that no report opens.
-    lists << spec("Q_CamaraAnaEnderecadas", false, chamber);
+    lists << listSpec("Q_CamaraAnaEnderecadas", false, chamber);
     pair("Q_RastreabilidadeAna", "Q_RastreabilidadeAnaEnderecadas", byTrace);
     pair("Q_GrupoAna", "Q_GrupoAnaEnderecadas", product);
     lists.last().hasId = false;

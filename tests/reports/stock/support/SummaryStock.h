@@ -92,7 +92,7 @@ private:
     QList<Label> labels_;
 };
 
-// The statement's rows folded by the spec's key columns.
+// The statement's rows folded by the summary's key columns.
 Groups actual(db::Query& query, const SummarySpec& s);
 
 // A value as the group keys write it: numbers in shortest form, null as "-".
