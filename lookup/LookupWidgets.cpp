@@ -7,12 +7,15 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace lookup {
 
@@ -133,5 +136,26 @@ WindowMenu::WindowMenu(QWidget* window) : PopupMenu1(new QMenu(window))
 
 WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+void setUpGrid(QTableView* grid, QAbstractItemModel* model)
+{
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->verticalHeader()->hide();
+}
+
+void stackLookupWindow(QWidget* window, QWidget* strip, QWidget* panel, QTableView* grid)
+{
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip);
+    layout->addWidget(panel);
+    layout->addWidget(grid, 1);
+}
 
 } // namespace lookup

@@ -14,7 +14,9 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QAbstractItemModel;
 class QRadioButton;
+class QTableView;
 class QToolBar;
 class QToolButton;
 
@@ -73,5 +75,10 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// The read-only result grid of a lookup over its model, and the window's
+// column of toolbar strip, search panel and grid.
+void setUpGrid(QTableView* grid, QAbstractItemModel* model);
+void stackLookupWindow(QWidget* window, QWidget* strip, QWidget* panel, QTableView* grid);
 
 } // namespace lookup

@@ -92,20 +92,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     panel->addWidget(RadioFinalizado);
     panel->addWidget(B_Pesquisa);
 
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(&DataSource1);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->verticalHeader()->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+    setUpGrid(DBGrid1, &DataSource1);
+    stackLookupWindow(this, Panel_ToolBar, Panel1, DBGrid1);
     Word_Search->installEventFilter(this);
 
     onSignal(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
