@@ -1,12 +1,12 @@
 // Feeds arbitrary text to the Oracle lexer and parser, and what parses on
 // to the analyzer and generator over a small catalog: none of them may
 // crash, hang or leak; refusing the text with a DbError is fine.
-#include "sql/Analyzer.h"
-#include "sql/Catalog.h"
-#include "sql/Generator.h"
-#include "sql/Parser.h"
+#include "platform/sql/Analyzer.h"
+#include "platform/sql/Catalog.h"
+#include "platform/sql/Generator.h"
+#include "platform/sql/Parser.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Loads the fixture script and gives company 1 its logo.
-#include "Fixture.h"
-#include "Logo.h"
-#include "SqliteUtil.h"
+#include "hostdb/Fixture.h"
+#include "hostdb/Logo.h"
+#include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <QFile>
 

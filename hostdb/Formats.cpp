@@ -1,8 +1,8 @@
 // Text rules of the server routines, kept free of SQLite so they are easy to
 // check on their own.
-#include "Formats.h"
+#include "hostdb/Formats.h"
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
 // Creation runs with the journal off and a large cache: the file is a
 // temporary one until the final rename, so a crash only leaves it behind.
-#include "HostDatabase.h"
-#include "Fixture.h"
-#include "Routines.h"
-#include "Schema.h"
-#include "SqliteUtil.h"
+#include "hostdb/HostDatabase.h"
+#include "hostdb/Fixture.h"
+#include "hostdb/Routines.h"
+#include "hostdb/Schema.h"
+#include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // the file appears complete or not at all.
 #pragma once
 
-#include "SampleData.h"
-#include "Settings.h"
+#include "hostdb/SampleData.h"
+#include "hostdb/Settings.h"
 
 #include <QString>
 #include <memory>

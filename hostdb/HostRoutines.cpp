@@ -1,10 +1,10 @@
 // The host system's routines that the module calls: error wording,
 // accounting inconsistencies, company permission, contract reference,
 // product-code digits, traceability and separation-lot labels.
-#include "Formats.h"
-#include "RoutineCall.h"
-#include "Routines.h"
-#include "SqliteUtil.h"
+#include "hostdb/Formats.h"
+#include "hostdb/RoutineCall.h"
+#include "hostdb/Routines.h"
+#include "hostdb/SqliteUtil.h"
 
 
 namespace hostdb {

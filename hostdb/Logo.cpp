@@ -1,5 +1,5 @@
 // Logos drawn with QPainter on a QImage and encoded as PNG in memory.
-#include "Logo.h"
+#include "hostdb/Logo.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Text to number and date under the session's NLS settings. The date parser
 // walks the format's elements and the text side by side; punctuation in the
 // text may differ from the format's, as the host database allows.
-#include "Nls.h"
+#include "hostdb/Nls.h"
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <QDate>
 #include <QStringList>

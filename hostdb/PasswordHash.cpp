@@ -1,5 +1,5 @@
 // PBKDF2-HMAC-SHA256 (RFC 8018) on Qt's HMAC, with a random salt per hash.
-#include "PasswordHash.h"
+#include "hostdb/PasswordHash.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>

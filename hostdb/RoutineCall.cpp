@@ -1,7 +1,7 @@
 // Argument access and the exception barrier of the stand-in's functions.
-#include "RoutineCall.h"
+#include "hostdb/RoutineCall.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <sqlite3.h>
 

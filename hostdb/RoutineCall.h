@@ -3,7 +3,7 @@
 // turns C++ exceptions into SQLite errors so none crosses the C library.
 #pragma once
 
-#include "Session.h"
+#include "hostdb/Session.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 // installRoutines: the one entry every opener of the database calls. A
 // second call on the same connection changes nothing.
-#include "Routines.h"
-#include "Session.h"
+#include "hostdb/Routines.h"
+#include "hostdb/Session.h"
 
 namespace hostdb {
 

@@ -1,10 +1,10 @@
 // Sample data in one transaction with prepared inserts; indexes come after
 // (finishSchema), which keeps a million labels well within a minute.
-#include "SampleData.h"
-#include "SamplePlant.h"
-#include "SqliteUtil.h"
+#include "hostdb/SampleData.h"
+#include "hostdb/SamplePlant.h"
+#include "hostdb/SqliteUtil.h"
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 namespace hostdb {
 

@@ -5,8 +5,8 @@
 // or cancelled, with exit dates spread over the year, so a past base date
 // finds stock that has since gone. A few recent shipped labels of one
 // warehouse have no exit date, which the base-date guard refuses.
-#include "SamplePlant.h"
-#include "SqliteUtil.h"
+#include "hostdb/SamplePlant.h"
+#include "hostdb/SqliteUtil.h"
 
 #include <cmath>
 

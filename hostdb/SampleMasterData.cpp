@@ -4,10 +4,10 @@
 // families, groups, conservation types, products and mixes, suppliers,
 // receipts, clients and returns, contracts and destinations, and a year of
 // cattle purchases, slaughter lots and carcasses.
-#include "Logo.h"
-#include "SamplePlant.h"
-#include "Settings.h"
-#include "SqliteUtil.h"
+#include "hostdb/Logo.h"
+#include "hostdb/SamplePlant.h"
+#include "hostdb/Settings.h"
+#include "hostdb/SqliteUtil.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // return items.
 #pragma once
 
-#include "Rng.h"
+#include "hostdb/Rng.h"
 
 #include <QHash>
 #include <QString>

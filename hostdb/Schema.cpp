@@ -1,10 +1,10 @@
 // Schema scripts come from the embedded sql/ resources; the conversion
 // triggers and all_tab_columns are derived from the declarations, so they
 // follow any column added to the scripts.
-#include "Schema.h"
-#include "SqliteUtil.h"
+#include "hostdb/Schema.h"
+#include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <QFile>
 

@@ -9,11 +9,11 @@
 // after that. Trigger subprograms report themselves as "-- TRIGGER name"
 // under the statement that fired them and keep its clock; statements the
 // stand-in runs inside a call keep it too.
-#include "Session.h"
-#include "Settings.h"
-#include "SqliteUtil.h"
+#include "hostdb/Session.h"
+#include "hostdb/Settings.h"
+#include "hostdb/SqliteUtil.h"
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <QDateTime>
 #include <cstring>

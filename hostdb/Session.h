@@ -3,7 +3,7 @@
 // role, user) and the server clock fixed for the running statement.
 #pragma once
 
-#include "Nls.h"
+#include "hostdb/Nls.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
 // Session facts and session-state routines: clock, user, role, NLS, the
 // current company, and the text conversions the column triggers call.
-#include "RoutineCall.h"
-#include "Routines.h"
-#include "PasswordHash.h"
-#include "Settings.h"
+#include "hostdb/RoutineCall.h"
+#include "hostdb/Routines.h"
+#include "hostdb/PasswordHash.h"
+#include "hostdb/Settings.h"
 
 #include <QDate>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Reading and writing host_setting rows.
-#include "Settings.h"
-#include "PasswordHash.h"
-#include "SqliteUtil.h"
+#include "hostdb/Settings.h"
+#include "hostdb/PasswordHash.h"
+#include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 namespace hostdb {
 

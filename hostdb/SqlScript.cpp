@@ -1,5 +1,5 @@
 // Script splitting, bind arguments and TSV cells of the command-line tool.
-#include "SqlScript.h"
+#include "hostdb/SqlScript.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // parameter values given as NAME=VALUE.
 #pragma once
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <QString>
 #include <QStringList>

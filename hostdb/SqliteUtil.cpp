@@ -1,8 +1,8 @@
 // SQLite helpers of the stand-in. A statement handle lives in a unique_ptr
 // whose deleter finalizes it, so every path frees it.
-#include "SqliteUtil.h"
+#include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 // The toolbar strip, search panel, context menu and wait cursor of the
 // lookup dialogs.
-#include "LookupWidgets.h"
+#include "lookup/LookupWidgets.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // the window's context menu, and the hourglass cursor held for one step.
 #pragma once
 
-#include "SearchText.h"
+#include "lookup/SearchText.h"
 
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,10 +1,10 @@
 // The shared search window of the single-choice and multiple-selection
 // lookups.
-#include "PesquisaDialog.h"
+#include "lookup/PesquisaDialog.h"
 
-#include "ui/Application.h"
-#include "ui/Prompts.h"
-#include "ui/SilentAbort.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 // differs through a Generation record.
 #pragma once
 
-#include "LookupWidgets.h"
-#include "QueryModel.h"
+#include "lookup/LookupWidgets.h"
+#include "lookup/QueryModel.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 // The first-generation single-choice lookup dialog.
-#include "PesquisaGlobal.h"
+#include "lookup/PesquisaGlobal.h"
 
-#include "SearchText.h"
+#include "lookup/SearchText.h"
 
-#include "ui/Application.h"
-#include "ui/Prompts.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Prompts.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -5,10 +5,10 @@
 // every column of the chosen row can be read back after Open.
 #pragma once
 
-#include "LookupWidgets.h"
-#include "QueryModel.h"
+#include "lookup/LookupWidgets.h"
+#include "lookup/QueryModel.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <QDialog>
 

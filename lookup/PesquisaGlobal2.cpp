@@ -1,5 +1,5 @@
 // The second-generation single-choice lookup dialog.
-#include "PesquisaGlobal2.h"
+#include "lookup/PesquisaGlobal2.h"
 
 namespace lookup {
 

@@ -3,7 +3,7 @@
 // and a search that finds one row leaves the dialog open.
 #pragma once
 
-#include "PesquisaDialog.h"
+#include "lookup/PesquisaDialog.h"
 
 namespace lookup {
 

@@ -1,5 +1,5 @@
 // The newest single-choice lookup dialog.
-#include "PesquisaGlobal5.h"
+#include "lookup/PesquisaGlobal5.h"
 
 namespace lookup {
 

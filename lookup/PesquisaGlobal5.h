@@ -2,7 +2,7 @@
 // statement that returns one column of the row the user picks.
 #pragma once
 
-#include "PesquisaDialog.h"
+#include "lookup/PesquisaDialog.h"
 
 namespace lookup {
 

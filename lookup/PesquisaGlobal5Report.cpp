@@ -1,8 +1,8 @@
 // The report-filter lookup dialog.
-#include "PesquisaGlobal5Report.h"
+#include "lookup/PesquisaGlobal5Report.h"
 
-#include "ui/Application.h"
-#include "ui/Prompts.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // through one parameter record, reset after every use.
 #pragma once
 
-#include "PesquisaDialog.h"
+#include "lookup/PesquisaDialog.h"
 
 #include <optional>
 

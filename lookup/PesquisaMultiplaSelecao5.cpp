@@ -1,7 +1,7 @@
 // The multiple-selection lookup dialog.
-#include "PesquisaMultiplaSelecao5.h"
+#include "lookup/PesquisaMultiplaSelecao5.h"
 
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>

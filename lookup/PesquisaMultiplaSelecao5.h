@@ -3,7 +3,7 @@
 // marked row. Created for one use and released by the caller.
 #pragma once
 
-#include "PesquisaDialog.h"
+#include "lookup/PesquisaDialog.h"
 
 #include <optional>
 

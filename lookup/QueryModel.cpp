@@ -1,5 +1,5 @@
 // The lookup grids' model over a query's buffered rows.
-#include "QueryModel.h"
+#include "lookup/QueryModel.h"
 
 #include <QBrush>
 #include <QColor>

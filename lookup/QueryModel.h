@@ -5,7 +5,7 @@
 // active-flag field paints inactive rows red.
 #pragma once
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <QAbstractTableModel>
 

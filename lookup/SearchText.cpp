@@ -1,5 +1,5 @@
 // Building the lookup statements' search conditions and sorting lines.
-#include "SearchText.h"
+#include "lookup/SearchText.h"
 
 #include <QRegularExpression>
 #include <stdexcept>

@@ -1,10 +1,10 @@
-#include "DataModuleLibrary.h"
-#include "RolePassword.h"
+#include "module/DataModuleLibrary.h"
+#include "module/data/RolePassword.h"
 
-#include "db/DbError.h"
-#include "db/FormatSettings.h"
-#include "db/Query.h"
-#include "sql/OracleTranslator.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
+#include "platform/sql/OracleTranslator.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 // consumed, and the set-up of a connection of the module's own.
 #pragma once
 
-#include "db/Database.h"
-#include "ui/LanguageDispatcher.h"
-#include "ui/Localizer.h"
+#include "platform/db/Database.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/Localizer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "ErrorDialog.h"
-#include "QueryHelpers.h"
+#include "module/ErrorDialog.h"
+#include "module/data/QueryHelpers.h"
 
-#include "db/Query.h"
-#include "ui/Prompts.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Prompts.h"
 
 #include <QAction>
 #include <QApplication>

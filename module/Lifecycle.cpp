@@ -1,10 +1,10 @@
-#include "Lifecycle.h"
-#include "QueryHelpers.h"
+#include "module/Lifecycle.h"
+#include "module/data/QueryHelpers.h"
 
-#include "db/DbError.h"
-#include "db/FormatSettings.h"
-#include "ui/Application.h"
-#include "ui/Prompts.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Prompts.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 // factories that the library hands in at load.
 #pragma once
 
-#include "DataModuleLibrary.h"
-#include "ErrorDialog.h"
+#include "module/DataModuleLibrary.h"
+#include "module/ErrorDialog.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,12 +2,12 @@
 // the library is loaded; whatever is still owned is freed at unload.
 #include "est03.h"
 
-#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
+#include "forms/accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "lookup/PesquisaGlobal.h"
 #include "lookup/PesquisaGlobal2.h"
 #include "lookup/PesquisaGlobal5.h"
 #include "lookup/PesquisaGlobal5Report.h"
-#include "db/SqliteBackend.h"
+#include "platform/db/SqliteBackend.h"
 #include "hostdb/Routines.h"
 #include "module/Lifecycle.h"
 #include "reports/stock/StockWindow.h"
@@ -60,7 +60,7 @@ public:
     QWidget& window() override { return window_; }
 
 private:
-    TF_ProcessarContabilizacaoInconsistencia window_;
+    forms::TF_ProcessarContabilizacaoInconsistencia window_;
 };
 
 __attribute__((constructor)) void onLoad()

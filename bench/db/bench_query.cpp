@@ -1,7 +1,7 @@
 // Opening and walking a 1,000,000-row, five-column result through Query,
 // against raw sqlite3_step reading the same columns of the same statement.
-#include "db/Database.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

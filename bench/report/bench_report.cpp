@@ -1,11 +1,11 @@
 // A thousand-page dense report to PDF through the engine, against the floor:
 // the same rows, texts and positions drawn straight onto a QPdfWriter by a
 // plain loop. Prints both times, their ratio and the memory the engine used.
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
-#include "db/Database.h"
-#include "db/FormatSettings.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
 
 #include <QElapsedTimer>
 #include <QFile>

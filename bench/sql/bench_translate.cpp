@@ -3,9 +3,9 @@
 // wrapped and grouped. Prints the median of a full translation, of a cache
 // hit with the same text object and with an equal copy, and the ratio of a
 // translation to SQLite preparing its output.
-#include "sql/OracleTranslator.h"
+#include "platform/sql/OracleTranslator.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

@@ -4,13 +4,13 @@
 // switch, binds by name, adapter, Query) against the same query written by
 // hand for SQLite and run with raw sqlite3; then one label list re-opened
 // for a thousand summary rows, against raw sqlite3 running its translation.
-#include "db/Database.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "hostdb/HostDatabase.h"
-#include "module/QueryHelpers.h"
-#include "module/SqlBlocks.h"
-#include "reports/stock/StatementCatalogue.h"
-#include "sql/OracleTranslator.h"
+#include "module/data/QueryHelpers.h"
+#include "module/data/SqlBlocks.h"
+#include "reports/stock/core/StatementCatalogue.h"
+#include "platform/sql/OracleTranslator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

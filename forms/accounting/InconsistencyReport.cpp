@@ -1,6 +1,6 @@
-#include "InconsistencyReport.h"
+#include "forms/accounting/InconsistencyReport.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 namespace accounting {
 

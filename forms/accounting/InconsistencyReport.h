@@ -3,7 +3,7 @@
 // description, and a footer with the printing date and the page number.
 #pragma once
 
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
 #include <memory>
 

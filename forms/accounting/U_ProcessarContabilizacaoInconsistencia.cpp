@@ -1,10 +1,10 @@
-#include "U_ProcessarContabilizacaoInconsistencia.h"
-#include "InconsistencyReport.h"
+#include "forms/accounting/U_ProcessarContabilizacaoInconsistencia.h"
+#include "forms/accounting/InconsistencyReport.h"
 
-#include "db/FormatSettings.h"
-#include "module/QueryHelpers.h"
-#include "ui/Application.h"
-#include "ui/Prompts.h"
+#include "platform/db/FormatSettings.h"
+#include "module/data/QueryHelpers.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Prompts.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace forms {
 
 namespace {
 
@@ -129,3 +131,5 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
     Relatorio->layout().control<report::Label>(QStringLiteral("pplbEmpresa")).caption = sEmpresaContabil;
     Relatorio->layout().control<report::Label>(QStringLiteral("pplbPeriodo")).caption = sPeriodoContabil;
 }
+
+} // namespace forms

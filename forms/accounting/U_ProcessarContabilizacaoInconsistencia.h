@@ -3,9 +3,9 @@
 // count, and a print button. The error dialog creates, shows and releases it.
 #pragma once
 
-#include "base/C_Form5.h"
-#include "db/Query.h"
-#include "report/Report.h"
+#include "forms/base/C_Form5.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
 
 #include <memory>
 
@@ -13,6 +13,9 @@ class QLabel;
 class QStandardItemModel;
 class QTableView;
 class QToolButton;
+
+namespace forms {
+
 
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     Q_OBJECT
@@ -43,3 +46,5 @@ private:
 
     QStandardItemModel* model_;
 };
+
+} // namespace forms

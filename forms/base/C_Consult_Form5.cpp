@@ -1,13 +1,15 @@
 // The consult window: find button and sorting by a column title.
-#include "C_Consult_Form5.h"
+#include "forms/base/C_Consult_Form5.h"
 
-#include "SortClause.h"
-#include "db/Query.h"
-#include "ui/Application.h"
+#include "forms/base/SortClause.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QPrinter>
 #include <QToolButton>
+
+namespace forms {
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
 {
@@ -46,3 +48,5 @@ void TF_Consult_Form5::CliqueTitulo(db::Query& Query, const QString& FieldName)
     Query.setLines(sortedByField(Query.lines(), FieldName));
     Query.open();
 }
+
+} // namespace forms

@@ -3,7 +3,7 @@
 // a click on a column title.
 #pragma once
 
-#include "C_Form5.h"
+#include "forms/base/C_Form5.h"
 
 #include <memory>
 
@@ -12,6 +12,9 @@ class QPrinter;
 namespace db {
 class Query;
 }
+
+namespace forms {
+
 
 class TF_Consult_Form5 : public TF_Single_Form5 {
     Q_OBJECT
@@ -36,3 +39,5 @@ public:
 private:
     std::unique_ptr<QPrinter> printer_;
 };
+
+} // namespace forms

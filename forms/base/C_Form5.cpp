@@ -1,9 +1,9 @@
 // The root window and the single window of the module.
-#include "C_Form5.h"
+#include "forms/base/C_Form5.h"
 
-#include "KeyPreview.h"
-#include "ui/Application.h"
-#include "ui/EnterAsTab.h"
+#include "forms/base/KeyPreview.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/EnterAsTab.h"
 
 #include <QAction>
 #include <QFrame>
@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace forms {
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent), strip_(this)
 {
@@ -62,3 +64,5 @@ bool TF_Single_Form5::FormKeyPress(QKeyEvent* Key)
     ui::Application::instance().dispatch([&] { consumed = ui::EnterAsTab::handleEnter(focusWidget()); });
     return consumed;
 }
+
+} // namespace forms

@@ -3,16 +3,19 @@
 // button, Esc through the window's menu, Enter-as-Tab and field exit rules.
 #pragma once
 
-#include "FieldExitRules.h"
-#include "ToolStrip.h"
+#include "forms/base/FieldExitRules.h"
+#include "forms/base/ToolStrip.h"
 
 #include <QDialog>
 
-class KeyPreview;
 class QAction;
 class QKeyEvent;
 class QMenu;
 class QToolButton;
+
+namespace forms {
+
+class KeyPreview;
 
 class TF_Global_Form5 : public QDialog {
     Q_OBJECT
@@ -54,3 +57,5 @@ private:
     FieldExitRules exitRules_;
     KeyPreview* keyPreview_;
 };
+
+} // namespace forms

@@ -1,11 +1,13 @@
 // Exit rules: focus-out handlers, and the deliberate leave of the focused field.
-#include "FieldExitRules.h"
+#include "forms/base/FieldExitRules.h"
 
-#include "ui/Application.h"
-#include "ui/SilentAbort.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QFocusEvent>
 #include <QWidget>
+
+namespace forms {
 
 FieldExitRules::FieldExitRules(QWidget* window) : QObject(window), window_(window) {}
 
@@ -70,3 +72,5 @@ bool FieldExitRules::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace forms

@@ -12,6 +12,9 @@
 
 class QWidget;
 
+namespace forms {
+
+
 class FieldExitRules : public QObject {
 public:
     explicit FieldExitRules(QWidget* window);
@@ -36,3 +39,5 @@ private:
     QHash<QObject*, std::function<void()>> rules_;
     bool leaving_ = false;
 };
+
+} // namespace forms

@@ -1,9 +1,11 @@
 // Key preview through event filters on every control of the window.
-#include "KeyPreview.h"
+#include "forms/base/KeyPreview.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QWidget>
+
+namespace forms {
 
 KeyPreview::KeyPreview(QWidget* window, Handler handler) : QObject(window), window_(window), handler_(std::move(handler))
 {
@@ -39,3 +41,5 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace forms

@@ -9,6 +9,9 @@
 class QKeyEvent;
 class QWidget;
 
+namespace forms {
+
+
 class KeyPreview : public QObject {
 public:
     // handler: true consumes the key, false lets the focused control have it.
@@ -23,3 +26,5 @@ private:
     QWidget* window_;
     Handler handler_;
 };
+
+} // namespace forms

@@ -1,5 +1,7 @@
 // Re-sorting a statement by a column title.
-#include "SortClause.h"
+#include "forms/base/SortClause.h"
+
+namespace forms {
 
 QStringList sortedByField(QStringList lines, const QString& fieldName)
 {
@@ -17,3 +19,5 @@ QStringList sortedByField(QStringList lines, const QString& fieldName)
     lines << orderBy << QStringLiteral("ORDER BY \"%1\"").arg(quoted);
     return lines;
 }
+
+} // namespace forms

@@ -1,11 +1,13 @@
 // The tool bar strip. The row is a plain frame rather than a QToolBar so that
 // a button can be hidden with setVisible like any other control.
-#include "ToolStrip.h"
+#include "forms/base/ToolStrip.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace forms {
 
 namespace {
 
@@ -74,3 +76,5 @@ QFrame* ToolStrip::addDivider(const QString& name)
     row_->insertWidget(row_->count() - 1, d);
     return d;
 }
+
+} // namespace forms

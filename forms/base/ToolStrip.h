@@ -10,6 +10,9 @@ class QHBoxLayout;
 class QToolButton;
 class QWidget;
 
+namespace forms {
+
+
 class ToolStrip {
 public:
     // Builds the strip as a child of window; the caller places Panel_ToolBar.
@@ -31,3 +34,5 @@ public:
 private:
     QHBoxLayout* row_;
 };
+
+} // namespace forms

@@ -1,8 +1,8 @@
 // The export dialog and its opener.
-#include "U_RelatorioExportar.h"
+#include "forms/export/U_RelatorioExportar.h"
 
-#include "print/C_Print_Form5.h"
-#include "ui/Application.h"
+#include "forms/print/C_Print_Form5.h"
+#include "platform/ui/Application.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,6 +11,8 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <stdexcept>
+
+namespace forms {
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
 {
@@ -101,3 +103,5 @@ void exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio, int 
     dialog->NumeroTotalColunas = NumeroTotalColunas;
     ui::prompts().showModal(*dialog);
 }
+
+} // namespace forms

@@ -4,18 +4,21 @@
 // the dialog. exportar_relatorio opens it.
 #pragma once
 
-#include "base/C_Consult_Form5.h"
+#include "forms/base/C_Consult_Form5.h"
 
 #include <QPointer>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class TF_Print_Form5;
 
 namespace report {
 class Report;
 }
+
+namespace forms {
+
+class TF_Print_Form5;
 
 class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
@@ -52,3 +55,5 @@ void exportar_relatorio(db::Query* Q_Registro, report::Report* ppRelatorio, int 
 
 inline constexpr const char* kCaminhoVazio =
     "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!";
+
+} // namespace forms

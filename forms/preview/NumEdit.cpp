@@ -1,13 +1,15 @@
 // Key filtering, value conversion and the unfocused display of TNumEdit.
-#include "NumEdit.h"
+#include "forms/preview/NumEdit.h"
 
-#include "db/FormatSettings.h"
+#include "platform/db/FormatSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QTimer>
+
+namespace forms {
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent), beep([] { QApplication::beep(); })
 {
@@ -209,3 +211,5 @@ void TNumEdit::paintEvent(QPaintEvent* event)
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     p.drawText(r, int(alignment()), formattedText());
 }
+
+} // namespace forms

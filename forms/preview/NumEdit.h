@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <functional>
 
+namespace forms {
+
+
 class TNumEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -55,3 +58,5 @@ private:
     bool showSeparator_ = true;
     bool firstClick_ = false;
 };
+
+} // namespace forms

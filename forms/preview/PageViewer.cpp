@@ -1,10 +1,12 @@
 // Page viewer: zoom arithmetic, scroll ranges and painting through the
 // report's one paint path.
-#include "PageViewer.h"
+#include "forms/preview/PageViewer.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
+
+namespace forms {
 
 PageViewer::PageViewer(QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -152,3 +154,5 @@ void PageViewer::setStatus(const QString& text)
     status_ = text;
     emit statusChanged();
 }
+
+} // namespace forms

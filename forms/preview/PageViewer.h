@@ -3,9 +3,12 @@
 // navigation and a status text that follows generation and navigation.
 #pragma once
 
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
 #include <QAbstractScrollArea>
+
+namespace forms {
+
 
 class PageViewer : public QAbstractScrollArea {
     Q_OBJECT
@@ -64,3 +67,5 @@ private:
     QString status_;
     bool cancelRequested_ = false;
 };
+
+} // namespace forms

@@ -1,12 +1,14 @@
 // The standard prompts: failures go to the module's exception handler (the
 // error dialog), the print dialog through the module's prompt seam.
-#include "PreviewPrompts.h"
+#include "forms/preview/PreviewPrompts.h"
 
-#include "ui/Application.h"
-#include "ui/Prompts.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Prompts.h"
 
 #include <QPrinter>
 #include <stdexcept>
+
+namespace forms {
 
 PreviewPrompts PreviewPrompts::standard()
 {
@@ -23,3 +25,5 @@ PreviewPrompts PreviewPrompts::standard()
     };
     return p;
 }
+
+} // namespace forms

@@ -2,12 +2,15 @@
 // replaceable set of callbacks, so tests answer instead of a person.
 #pragma once
 
-#include "report/Report.h"
+#include "platform/report/Report.h"
 
 #include <QString>
 #include <functional>
 
 class QWidget;
+
+namespace forms {
+
 
 struct PreviewPrompts {
     // A failure of a handler (the application's error dialog stands behind this).
@@ -18,3 +21,5 @@ struct PreviewPrompts {
     // Qt message box and print dialog.
     static PreviewPrompts standard();
 };
+
+} // namespace forms

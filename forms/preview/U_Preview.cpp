@@ -1,7 +1,7 @@
 // TF_Preview: construction of the window and its handlers.
-#include "U_Preview.h"
+#include "forms/preview/U_Preview.h"
 
-#include "db/FormatSettings.h"
+#include "platform/db/FormatSettings.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <stdexcept>
+
+namespace forms {
 
 TF_Preview::TF_Preview(QWidget* parent, PreviewPrompts prompts) : QDialog(parent), prompts_(std::move(prompts))
 {
@@ -323,3 +325,5 @@ void TF_Preview::AdrockComboBox1Change()
         ppViewer1->setZoomPercentage(QString(item).remove(u'%').toInt());
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace forms

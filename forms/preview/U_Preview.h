@@ -3,9 +3,9 @@
 // also carries the window's navigation keys, a zoom list and a status line.
 #pragma once
 
-#include "NumEdit.h"
-#include "PageViewer.h"
-#include "PreviewPrompts.h"
+#include "forms/preview/NumEdit.h"
+#include "forms/preview/PageViewer.h"
+#include "forms/preview/PreviewPrompts.h"
 
 #include <QDialog>
 
@@ -15,6 +15,9 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
+
+namespace forms {
+
 
 class TF_Preview : public QDialog {
     Q_OBJECT
@@ -81,3 +84,5 @@ private:
 
     PreviewPrompts prompts_;
 };
+
+} // namespace forms

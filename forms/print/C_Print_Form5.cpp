@@ -1,19 +1,19 @@
 // The print-form base: tool bar, guard, preview, printer set-up and exports.
-#include "C_Print_Form5.h"
+#include "forms/print/C_Print_Form5.h"
 
-#include "PrintFormTexts.h"
-#include "QueryExport.h"
-#include "SpreadsheetOpener.h"
-#include "base/KeyPreview.h"
-#include "db/Query.h"
+#include "forms/print/PrintFormTexts.h"
+#include "forms/print/QueryExport.h"
+#include "forms/print/SpreadsheetOpener.h"
+#include "forms/base/KeyPreview.h"
+#include "platform/db/Query.h"
 #include "module/Lifecycle.h"
-#include "preview/U_Preview.h"
-#include "report/Report.h"
-#include "ui/Application.h"
-#include "ui/EnterAsTab.h"
-#include "ui/SilentAbort.h"
-#include "ui/TranslationTable.h"
-#include "xlsx/Workbook.h"
+#include "forms/preview/U_Preview.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/EnterAsTab.h"
+#include "platform/ui/SilentAbort.h"
+#include "platform/ui/TranslationTable.h"
+#include "platform/xlsx/Workbook.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
+
+namespace forms {
 
 namespace {
 
@@ -215,3 +217,5 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
     }
     mensagem(ui::MessageType::Information, QString::fromUtf8(kRelatorioExportado));
 }
+
+} // namespace forms

@@ -5,15 +5,14 @@
 // printer, and export rows to a spreadsheet or a report to a PDF file.
 #pragma once
 
-#include "base/FieldExitRules.h"
-#include "base/ToolStrip.h"
-#include "ui/Prompts.h"
+#include "forms/base/FieldExitRules.h"
+#include "forms/base/ToolStrip.h"
+#include "platform/ui/Prompts.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 
-class KeyPreview;
 class QKeyEvent;
 class QPrinter;
 class QToolButton;
@@ -28,6 +27,10 @@ namespace ui {
 class LanguageDispatcher;
 class TranslationTable;
 }
+
+namespace forms {
+
+class KeyPreview;
 
 class TF_Print_Form5 : public QDialog {
     Q_OBJECT
@@ -100,3 +103,5 @@ private:
 inline constexpr const char* kErroGerarArquivo =
     "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.";
 inline constexpr const char* kRelatorioExportado = "Relatório exportado com sucesso";
+
+} // namespace forms

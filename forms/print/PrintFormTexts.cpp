@@ -1,7 +1,9 @@
 // Texts of the print-form base, by component and property.
-#include "PrintFormTexts.h"
+#include "forms/print/PrintFormTexts.h"
 
-#include "ui/TranslationTable.h"
+#include "platform/ui/TranslationTable.h"
+
+namespace forms {
 
 void addPrintFormTexts(ui::TranslationTable& t)
 {
@@ -18,3 +20,5 @@ void addPrintFormTexts(ui::TranslationTable& t)
     t.addProperty(u("B_Sair"), "toolTip", {u("Fechar a janela"), u("Cierre la ventana"), u("Close the window")});
     t.addMessageBoxTexts();
 }
+
+} // namespace forms

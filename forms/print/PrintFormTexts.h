@@ -6,4 +6,9 @@ namespace ui {
 class TranslationTable;
 }
 
+namespace forms {
+
+
 void addPrintFormTexts(ui::TranslationTable& table);
+
+} // namespace forms

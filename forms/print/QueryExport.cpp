@@ -1,13 +1,15 @@
 // The two ways a query's rows go into a sheet.
-#include "QueryExport.h"
+#include "forms/print/QueryExport.h"
 
-#include "db/FormatSettings.h"
-#include "db/Query.h"
-#include "xlsx/Workbook.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
+#include "platform/xlsx/Workbook.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+namespace forms {
 
 namespace {
 
@@ -111,3 +113,5 @@ void writeRowsByText(db::Query& query, xlsx::Sheet& sheet, int columnCount)
     for (int c = 0; c < columns; ++c)
         sheet.setColumnWidth(c, widths[c]);
 }
+
+} // namespace forms

@@ -9,6 +9,9 @@ namespace xlsx {
 class Sheet;
 }
 
+namespace forms {
+
+
 // Cells typed by the field's type: numbers, integers, date-times, else the
 // displayed text. Null values leave their cell empty.
 void writeTypedRows(db::Query& query, xlsx::Sheet& sheet);
@@ -17,3 +20,5 @@ void writeTypedRows(db::Query& query, xlsx::Sheet& sheet);
 // their displayed text reads: a number, else a date, else text. Columns are
 // widened to a name's length plus 3 and a value's length plus 5.
 void writeRowsByText(db::Query& query, xlsx::Sheet& sheet, int columnCount);
+
+} // namespace forms

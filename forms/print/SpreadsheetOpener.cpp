@@ -1,10 +1,12 @@
 // Starting the programs that show a spreadsheet. The file is passed as one
 // argument, never through a shell, and as an absolute path so that a name
 // beginning with "-" cannot read as an option.
-#include "SpreadsheetOpener.h"
+#include "forms/print/SpreadsheetOpener.h"
 
 #include <QFileInfo>
 #include <QProcess>
+
+namespace forms {
 
 namespace {
 
@@ -56,3 +58,5 @@ bool openWithLibreOffice(const QString& path)
     return launcher().startDetached(QStringLiteral("libreoffice"),
                                     {QStringLiteral("--calc"), QFileInfo(path).absoluteFilePath()});
 }
+
+} // namespace forms

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <optional>
 
+namespace forms {
+
+
 class ProgramLauncher {
 public:
     virtual ~ProgramLauncher() = default;
@@ -26,3 +29,5 @@ inline constexpr const char* kXlsxMimeType = "application/vnd.openxmlformats-off
 // The desktop's default application, when the desktop has one for .xlsx.
 bool openWithDesktopDefault(const QString& path);
 bool openWithLibreOffice(const QString& path);
+
+} // namespace forms

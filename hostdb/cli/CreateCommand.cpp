@@ -1,11 +1,11 @@
 // "create": a new database file with schema, settings and data. The role
 // password is never taken from the command line, where other users of the
 // machine could read it; it never reaches the output either.
-#include "Commands.h"
+#include "hostdb/cli/Commands.h"
 
 #include "hostdb/HostDatabase.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,17 +1,17 @@
 // "sql": statements on a database file through the module's own database
 // layer, so support staff see what the module would see: Oracle text goes
 // through the dialect adapter, --raw text straight to SQLite.
-#include "Commands.h"
+#include "hostdb/cli/Commands.h"
 
 #include "hostdb/Routines.h"
 #include "hostdb/SqlScript.h"
 
-#include "db/Database.h"
-#include "db/DbError.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 #ifdef EST03_HAVE_SQL_ADAPTER
-#include "sql/OracleTranslator.h"
+#include "platform/sql/OracleTranslator.h"
 #endif
 
 #include <QFileInfo>

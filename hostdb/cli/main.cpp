@@ -1,6 +1,6 @@
 // est03-hostdb: the host-database stand-in on the command line, for the
 // demo's first run, fixtures and support staff looking into a database.
-#include "Commands.h"
+#include "hostdb/cli/Commands.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

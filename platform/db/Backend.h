@@ -2,7 +2,7 @@
 // into cursors; a cursor binds by name, steps, and copies rows out.
 #pragma once
 
-#include "Value.h"
+#include "platform/db/Value.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "Database.h"
-#include "DbError.h"
-#include "Query.h"
-#include "SqliteBackend.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqliteBackend.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>

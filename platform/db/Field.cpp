@@ -1,6 +1,6 @@
-#include "Field.h"
-#include "FormatSettings.h"
-#include "Query.h"
+#include "platform/db/Field.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
 
 namespace db {
 

@@ -1,7 +1,7 @@
 // A field of the current row of a query: a light view by column index.
 #pragma once
 
-#include "Value.h"
+#include "platform/db/Value.h"
 
 namespace db {
 

@@ -1,5 +1,5 @@
-#include "FormatSettings.h"
-#include "Value.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Value.h"
 
 namespace db {
 

@@ -1,6 +1,6 @@
 // Parameter scanner. Quoted strings ('..' with '' inside, and "..") are
 // copied untouched; everything else is scanned for ':' followed by a name.
-#include "ParamParser.h"
+#include "platform/db/ParamParser.h"
 
 namespace db {
 

@@ -1,9 +1,9 @@
 // Query: text and parameters, preparing (once per text) through the
 // database's connection, running, buffering and navigating the rows.
-#include "Query.h"
-#include "Database.h"
-#include "DbError.h"
-#include "Translator.h"
+#include "platform/db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Translator.h"
 
 #include <QRegularExpression>
 

@@ -3,10 +3,10 @@
 // edited in a local cache that never reaches the database.
 #pragma once
 
-#include "Backend.h"
-#include "Field.h"
-#include "ParamParser.h"
-#include "RowBuffer.h"
+#include "platform/db/Backend.h"
+#include "platform/db/Field.h"
+#include "platform/db/ParamParser.h"
+#include "platform/db/RowBuffer.h"
 
 #include <QHash>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "RowBuffer.h"
+#include "platform/db/RowBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

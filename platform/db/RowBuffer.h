@@ -3,7 +3,7 @@
 // bytes and avoids an allocation per value.
 #pragma once
 
-#include "Value.h"
+#include "platform/db/Value.h"
 
 #include <QByteArrayView>
 #include <cstdint>

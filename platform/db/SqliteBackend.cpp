@@ -1,9 +1,9 @@
 // SQLite backend. A statement handle is owned by a unique_ptr with
 // sqlite3_finalize as its deleter, so every path frees it, failing ones too.
-#include "SqliteBackend.h"
-#include "DbError.h"
-#include "RowBuffer.h"
-#include "Translator.h"
+#include "platform/db/SqliteBackend.h"
+#include "platform/db/DbError.h"
+#include "platform/db/RowBuffer.h"
+#include "platform/db/Translator.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 // borrows, preparing through the translator when there is one.
 #pragma once
 
-#include "Backend.h"
+#include "platform/db/Backend.h"
 
 #include <functional>
 #include <memory>

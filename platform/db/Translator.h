@@ -2,7 +2,7 @@
 // the SQLite backend prepares them. Without one, SQLite text passes through.
 #pragma once
 
-#include "Value.h"
+#include "platform/db/Value.h"
 
 #include <QString>
 #include <QStringList>

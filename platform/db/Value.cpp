@@ -1,7 +1,7 @@
 // Value: the tagged union behind parameters and fields, and the day-number
 // arithmetic every date in the embedded database uses.
-#include "Value.h"
-#include "DbError.h"
+#include "platform/db/Value.h"
+#include "platform/db/DbError.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // Rendering of the printable controls into band-relative drawing items.
-#include "Controls.h"
-#include "DisplayFormat.h"
-#include "Layout.h"
+#include "platform/report/Controls.h"
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/Layout.h"
 
-#include "db/FormatSettings.h"
+#include "platform/db/FormatSettings.h"
 
 namespace report {
 

@@ -5,9 +5,9 @@
 // belongs to the generator, not to the control.
 #pragma once
 
-#include "DisplayList.h"
-#include "Pipeline.h"
-#include "TextMetrics.h"
+#include "platform/report/DisplayList.h"
+#include "platform/report/Pipeline.h"
+#include "platform/report/TextMetrics.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The PDF file and printer devices: both paint the display list page by page.
-#include "Devices.h"
-#include "PagePainter.h"
+#include "platform/report/Devices.h"
+#include "platform/report/PagePainter.h"
 
 #include <QPageLayout>
 #include <QPainter>

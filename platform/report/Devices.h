@@ -1,7 +1,7 @@
 // Output devices fed from the display list.
 #pragma once
 
-#include "Report.h"
+#include "platform/report/Report.h"
 
 namespace report {
 

@@ -1,5 +1,5 @@
 // Number and date formatting in the designer's display-format syntax.
-#include "DisplayFormat.h"
+#include "platform/report/DisplayFormat.h"
 
 #include <QStringList>
 #include <cmath>

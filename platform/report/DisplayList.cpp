@@ -1,5 +1,5 @@
 // Queries over the display list and its font table.
-#include "DisplayList.h"
+#include "platform/report/DisplayList.h"
 
 namespace report {
 

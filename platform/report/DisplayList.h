@@ -4,7 +4,7 @@
 // tests read it.
 #pragma once
 
-#include "Style.h"
+#include "platform/report/Style.h"
 
 #include <QImage>
 #include <QLineF>

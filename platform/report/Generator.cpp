@@ -6,9 +6,9 @@
 // back: the run state is saved before the group's header, and when the group
 // spilled over a page it did not start at the top of, the output since is
 // dropped and the group is printed again from a new page.
-#include "Generator.h"
-#include "Layout.h"
-#include "PageFlow.h"
+#include "platform/report/Generator.h"
+#include "platform/report/Layout.h"
+#include "platform/report/PageFlow.h"
 
 #include <optional>
 #include <unordered_map>

@@ -4,7 +4,7 @@
 // column sub-reports.
 #pragma once
 
-#include "DisplayList.h"
+#include "platform/report/DisplayList.h"
 
 #include <QDateTime>
 #include <functional>

@@ -1,5 +1,5 @@
 // Layout bookkeeping: groups in nesting order and look-up of controls by name.
-#include "Layout.h"
+#include "platform/report/Layout.h"
 
 namespace report {
 

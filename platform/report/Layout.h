@@ -3,7 +3,7 @@
 // name so that band events can change them.
 #pragma once
 
-#include "Controls.h"
+#include "platform/report/Controls.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // Display-list painting. Fonts are sized through the device's logical dpi so a
 // point is a point on paper at any zoom and resolution.
-#include "PagePainter.h"
-#include "TextMetrics.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/TextMetrics.h"
 
 #include <QPainter>
 #include <QPaintDevice>

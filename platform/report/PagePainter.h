@@ -3,7 +3,7 @@
 // the same page.
 #pragma once
 
-#include "DisplayList.h"
+#include "platform/report/DisplayList.h"
 
 #include <QPointF>
 

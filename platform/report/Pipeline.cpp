@@ -1,5 +1,5 @@
 // Row access of a pipeline over a query.
-#include "Pipeline.h"
+#include "platform/report/Pipeline.h"
 
 #include <stdexcept>
 

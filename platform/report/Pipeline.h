@@ -2,7 +2,7 @@
 // query. The engine walks its rows in the order the query returns them.
 #pragma once
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <QString>
 

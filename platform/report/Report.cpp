@@ -1,7 +1,7 @@
 // Report: generation and dispatch to the output device.
-#include "Report.h"
-#include "Devices.h"
-#include "PagePainter.h"
+#include "platform/report/Report.h"
+#include "platform/report/Devices.h"
+#include "platform/report/PagePainter.h"
 
 #include <QStandardPaths>
 #include <stdexcept>

@@ -5,9 +5,9 @@
 // dialog callback; the engine never opens a window of its own.
 #pragma once
 
-#include "DisplayList.h"
-#include "Generator.h"
-#include "Layout.h"
+#include "platform/report/DisplayList.h"
+#include "platform/report/Generator.h"
+#include "platform/report/Layout.h"
 
 #include <QString>
 #include <functional>

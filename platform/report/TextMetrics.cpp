@@ -1,5 +1,5 @@
 // Font metrics at 720 dpi on an image device, converted to millimetres.
-#include "TextMetrics.h"
+#include "platform/report/TextMetrics.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -3,7 +3,7 @@
 // preview, the printer and the PDF file are the same.
 #pragma once
 
-#include "Style.h"
+#include "platform/report/Style.h"
 
 #include <QFont>
 #include <QStringList>

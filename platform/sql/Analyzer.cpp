@@ -1,9 +1,9 @@
 // Name resolution and type inference over the syntax tree.
-#include "Analyzer.h"
+#include "platform/sql/Analyzer.h"
 
-#include "Catalog.h"
-#include "FunctionTable.h"
-#include "OuterJoins.h"
+#include "platform/sql/Catalog.h"
+#include "platform/sql/FunctionTable.h"
+#include "platform/sql/OuterJoins.h"
 
 namespace sql {
 

@@ -4,7 +4,7 @@
 // applies the outer-join rewrite to each query block.
 #pragma once
 
-#include "Ast.h"
+#include "platform/sql/Ast.h"
 
 namespace sql {
 

@@ -3,8 +3,8 @@
 // the rewrites reshape it; the generator prints it as SQLite.
 #pragma once
 
-#include "SqlError.h"
-#include "db/Value.h"
+#include "platform/sql/SqlError.h"
+#include "platform/db/Value.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // Reads a connection's catalog through the SQLite C API.
-#include "Catalog.h"
+#include "platform/sql/Catalog.h"
 
 #include <sqlite3.h>
 

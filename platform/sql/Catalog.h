@@ -3,7 +3,7 @@
 // info, then all_tab_columns for view columns without a declared type).
 #pragma once
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 // functions because Oracle's differ from SQLite's in ways results show: an
 // empty result is NULL, numbers print without a trailing ".0", SUBSTR
 // counts position 0 as 1, LPAD takes a number as the pad.
-#include "FunctionTable.h"
+#include "platform/sql/FunctionTable.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 // function each one becomes, how many arguments it takes, and its type.
 #pragma once
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <QStringView>
 

@@ -3,9 +3,9 @@
 // numbers convert the text (ora_num), || treats NULL as empty text
 // (ora_concat), LIKE is case-sensitive (ora_like), division is never
 // integer division (ora_div), and NULLs sort last unless DESC.
-#include "Generator.h"
+#include "platform/sql/Generator.h"
 
-#include "FunctionTable.h"
+#include "platform/sql/FunctionTable.h"
 
 namespace sql {
 

@@ -2,7 +2,7 @@
 // Oracle statement, several for an anonymous block.
 #pragma once
 
-#include "Ast.h"
+#include "platform/sql/Ast.h"
 
 #include <QStringList>
 

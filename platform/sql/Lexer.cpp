@@ -1,5 +1,5 @@
 // The Oracle lexer.
-#include "Lexer.h"
+#include "platform/sql/Lexer.h"
 
 namespace sql {
 

@@ -3,7 +3,7 @@
 // parameters, the outer-join mark (+) and ||.
 #pragma once
 
-#include "SqlError.h"
+#include "platform/sql/SqlError.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
 // Oracle's date functions over day numbers: implicit text-to-date
 // conversion, TO_DATE, TO_CHAR(date, format), TRUNC(date), ADD_MONTHS,
 // LAST_DAY.
-#include "FunctionSupport.h"
+#include "platform/sql/FunctionSupport.h"
 
 #include <QDate>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Oracle's number functions: implicit and explicit text-to-number
 // conversion (ORA-01722 on text that is no number), TO_CHAR with a number
 // format, TRUNC, ROUND, MOD and division.
-#include "FunctionSupport.h"
+#include "platform/sql/FunctionSupport.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Oracle's text functions and operators: ||, LIKE, UPPER/LOWER (accented
 // letters too), SUBSTR, INSTR, LPAD/RPAD, TRIM/LTRIM/RTRIM, REPLACE, LENGTH.
-#include "FunctionSupport.h"
-#include "OracleFunctions.h"
+#include "platform/sql/FunctionSupport.h"
+#include "platform/sql/OracleFunctions.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,14 +1,14 @@
 // The adapter's entry point and its caches.
-#include "OracleTranslator.h"
+#include "platform/sql/OracleTranslator.h"
 
-#include "Analyzer.h"
-#include "Catalog.h"
-#include "Generator.h"
-#include "Lexer.h"
-#include "OracleFunctions.h"
-#include "Parser.h"
+#include "platform/sql/Analyzer.h"
+#include "platform/sql/Catalog.h"
+#include "platform/sql/Generator.h"
+#include "platform/sql/Lexer.h"
+#include "platform/sql/OracleFunctions.h"
+#include "platform/sql/Parser.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 // catalog cached per connection.
 #pragma once
 
-#include "db/Translator.h"
+#include "platform/db/Translator.h"
 
 #include <QHash>
 #include <memory>

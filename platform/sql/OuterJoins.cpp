@@ -1,5 +1,5 @@
 // The (+) rewrite.
-#include "OuterJoins.h"
+#include "platform/sql/OuterJoins.h"
 
 #include <algorithm>
 #include <set>

@@ -1,7 +1,7 @@
 // Turns Oracle's (+) outer joins of one query block into LEFT JOINs.
 #pragma once
 
-#include "Ast.h"
+#include "platform/sql/Ast.h"
 
 namespace sql {
 

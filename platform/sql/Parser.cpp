@@ -1,6 +1,6 @@
 // The parser. Oracle's operator precedence, from loosest: OR, AND, NOT,
 // comparisons (and LIKE, BETWEEN, IN, IS NULL), + - ||, * /, unary sign.
-#include "Parser.h"
+#include "platform/sql/Parser.h"
 
 #include <QSet>
 

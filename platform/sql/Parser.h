@@ -2,8 +2,8 @@
 // queries, INSERT, UPDATE, DELETE, anonymous blocks and SET ROLE.
 #pragma once
 
-#include "Ast.h"
-#include "Lexer.h"
+#include "platform/sql/Ast.h"
+#include "platform/sql/Lexer.h"
 
 namespace sql {
 

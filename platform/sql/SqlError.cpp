@@ -1,7 +1,7 @@
 // Error helpers of the adapter.
-#include "SqlError.h"
+#include "platform/sql/SqlError.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 namespace sql {
 

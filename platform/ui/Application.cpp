@@ -1,5 +1,5 @@
-#include "Application.h"
-#include "SilentAbort.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "EnterAsTab.h"
+#include "platform/ui/EnterAsTab.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "LanguageDispatcher.h"
+#include "platform/ui/LanguageDispatcher.h"
 
 namespace ui {
 

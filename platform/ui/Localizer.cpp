@@ -1,4 +1,4 @@
-#include "Localizer.h"
+#include "platform/ui/Localizer.h"
 
 #include <QFile>
 #include <QTextStream>

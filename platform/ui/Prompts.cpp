@@ -1,6 +1,6 @@
-#include "Prompts.h"
-#include "QtPrompts.h"
-#include "SilentAbort.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/QtPrompts.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "QtPrompts.h"
+#include "platform/ui/QtPrompts.h"
 
 #include <QDialog>
 #include <QEvent>

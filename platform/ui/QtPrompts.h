@@ -1,7 +1,7 @@
 // The real prompt handler: Qt message boxes and dialogs.
 #pragma once
 
-#include "Prompts.h"
+#include "platform/ui/Prompts.h"
 
 namespace ui {
 

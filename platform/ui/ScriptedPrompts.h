@@ -2,7 +2,7 @@
 // queue given in advance (OK, or cancel, when the queue is empty).
 #pragma once
 
-#include "Prompts.h"
+#include "platform/ui/Prompts.h"
 
 #include <QDialog>
 #include <QWidget>

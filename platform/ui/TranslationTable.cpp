@@ -1,5 +1,5 @@
-#include "TranslationTable.h"
-#include "LanguageDispatcher.h"
+#include "platform/ui/TranslationTable.h"
+#include "platform/ui/LanguageDispatcher.h"
 
 #include <QWidget>
 

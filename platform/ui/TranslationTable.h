@@ -3,7 +3,7 @@
 // buttons of message boxes. It follows a language dispatcher.
 #pragma once
 
-#include "Prompts.h"
+#include "platform/ui/Prompts.h"
 
 #include <QHash>
 #include <QObject>

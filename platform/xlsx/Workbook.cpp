@@ -1,7 +1,7 @@
 // The .xlsx writer over libxlsxwriter. libxlsxwriter builds the workbook in
 // memory and writes it whole in workbook_close(); we point it at a temporary
 // name in the target's folder and rename that over the target afterwards.
-#include "Workbook.h"
+#include "platform/xlsx/Workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "StockWindow.h"
+#include "reports/stock/StockWindow.h"
 
 namespace stock {
 

@@ -1,9 +1,9 @@
 // Fixture files and one-value helpers for the stand-in's tests.
-#include "HostDbTestSupport.h"
+#include "tests/hostdb/HostDbTestSupport.h"
 
 #include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>
 

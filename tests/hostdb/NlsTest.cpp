@@ -1,14 +1,14 @@
 // Text put into NUMBER and DATE columns is read under the session's NLS
 // conventions, as the value lists of the report rely on; bad text fails the
 // statement and leaves no row behind.
-#include "HostDbTestSupport.h"
+#include "tests/hostdb/HostDbTestSupport.h"
 
 #include "hostdb/Nls.h"
 #include "hostdb/Settings.h"
 #include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
-#include "db/Value.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Value.h"
 
 #include <gtest/gtest.h>
 

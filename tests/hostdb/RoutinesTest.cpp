@@ -2,14 +2,14 @@
 // connection, the user's wording of errors, the accounting inconsistencies,
 // company permission per user, contract references, product-code digits,
 // traceability codes by company parameter and separation-lot labels.
-#include "HostDbTestSupport.h"
+#include "tests/hostdb/HostDbTestSupport.h"
 
 #include "hostdb/Formats.h"
 #include "hostdb/Routines.h"
 #include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
-#include "db/Value.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Value.h"
 
 #include <gtest/gtest.h>
 

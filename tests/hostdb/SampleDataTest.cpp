@@ -2,12 +2,12 @@
 // the report must meet: the four classes and 'G' labels, blocked, cancelled
 // and shipped stock, exits spread over the year, the base-date guard's
 // labels, lots, separation lots, returns and receipts.
-#include "HostDbTestSupport.h"
+#include "tests/hostdb/HostDbTestSupport.h"
 
 #include "hostdb/Routines.h"
 #include "hostdb/SqliteUtil.h"
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 // Every object, column and routine the stock module names in the host
 // database exists under its embedded name, and every column has a type the
 // adapter can read.
-#include "HostDbTestSupport.h"
+#include "tests/hostdb/HostDbTestSupport.h"
 
 #include "hostdb/SqliteUtil.h"
 

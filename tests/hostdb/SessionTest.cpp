@@ -1,14 +1,14 @@
 // Session facts: the role password checked against the stored salted hash
 // (and never echoed), the database user per connection, and the server
 // clock with its offset, fixed for the length of one statement.
-#include "HostDbTestSupport.h"
+#include "tests/hostdb/HostDbTestSupport.h"
 
 #include "hostdb/Routines.h"
 #include "hostdb/Settings.h"
 #include "hostdb/SqliteUtil.h"
 
-#include "db/DbError.h"
-#include "db/Value.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Value.h"
 
 #include <QDateTime>
 #include <QThread>

@@ -1,9 +1,9 @@
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 #include "hostdb/HostDatabase.h"
 #include "module/Lifecycle.h"
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <QTemporaryDir>
 #include <sqlite3.h>

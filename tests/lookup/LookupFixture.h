@@ -3,7 +3,7 @@
 // the exception handler recording what reaches it.
 #pragma once
 
-#include "ui/ScriptedPrompts.h"
+#include "platform/ui/ScriptedPrompts.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The multiple-selection lookup: marked rows come back as texts.
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
 #include "lookup/PesquisaMultiplaSelecao5.h"
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>

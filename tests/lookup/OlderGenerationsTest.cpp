@@ -1,5 +1,5 @@
 // How the two older single-choice lookups differ from the newest.
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
 #include "lookup/PesquisaGlobal.h"
 #include "lookup/PesquisaGlobal2.h"

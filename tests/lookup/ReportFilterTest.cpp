@@ -1,6 +1,6 @@
 // The report-filter lookup: active and inactive rows, ticks in the query's
 // local cache, and its parameter record.
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
 #include "lookup/PesquisaGlobal5Report.h"
 

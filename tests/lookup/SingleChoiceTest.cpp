@@ -1,8 +1,8 @@
 // The newest single-choice lookup on the stand-in database.
-#include "LookupFixture.h"
+#include "tests/lookup/LookupFixture.h"
 
 #include "lookup/PesquisaGlobal5.h"
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <QComboBox>
 #include <QHeaderView>

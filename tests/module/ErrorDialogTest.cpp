@@ -1,10 +1,10 @@
 // The error dialog as the exception handler of the module.
-#include "ModuleFixture.h"
+#include "tests/module/ModuleFixture.h"
 
-#include "db/DbError.h"
-#include "db/Query.h"
-#include "module/QueryHelpers.h"
-#include "ui/Application.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "module/data/QueryHelpers.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QClipboard>

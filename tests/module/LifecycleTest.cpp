@@ -1,15 +1,15 @@
 // Adopting the host's session and opening the stock window.
-#include "ModuleFixture.h"
+#include "tests/module/ModuleFixture.h"
 
-#include "module/QueryHelpers.h"
-#include "db/DbError.h"
-#include "db/SqliteBackend.h"
+#include "module/data/QueryHelpers.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqliteBackend.h"
 #include "hostdb/HostDatabase.h"
 #include "hostdb/Routines.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

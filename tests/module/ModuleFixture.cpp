@@ -1,8 +1,8 @@
-#include "ModuleFixture.h"
+#include "tests/module/ModuleFixture.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 #include "hostdb/HostDatabase.h"
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "module/Lifecycle.h"
-#include "ui/ScriptedPrompts.h"
+#include "platform/ui/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

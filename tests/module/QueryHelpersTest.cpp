@@ -1,10 +1,10 @@
 // The shared helpers on the fixture database, through the module's own
 // database object and the Oracle-dialect adapter.
-#include "ModuleFixture.h"
+#include "tests/module/ModuleFixture.h"
 
-#include "db/DbError.h"
-#include "db/FormatSettings.h"
-#include "module/QueryHelpers.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FormatSettings.h"
+#include "module/data/QueryHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The optional-block switch on plain texts, and through a query.
-#include "module/SqlBlocks.h"
+#include "module/data/SqlBlocks.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
 

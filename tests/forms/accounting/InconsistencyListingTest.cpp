@@ -1,13 +1,15 @@
 // The accounting-inconsistency listing on the fixture database: what the
 // grid shows, what the printout shows, and the company line.
-#include "ModuleFixture.h"
+#include "tests/module/ModuleFixture.h"
 
-#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
-#include "module/QueryHelpers.h"
+#include "forms/accounting/U_ProcessarContabilizacaoInconsistencia.h"
+#include "module/data/QueryHelpers.h"
 
 #include <QLabel>
 #include <QTableView>
 #include <gtest/gtest.h>
+
+using namespace forms;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Keys of the single window: Enter-as-Tab in an edit, a grid and a memo, Esc,
 // and the exit rules that the find button runs before it acts.
-#include "base/C_Consult_Form5.h"
-#include "ui/ScriptedPrompts.h"
+#include "forms/base/C_Consult_Form5.h"
+#include "platform/ui/ScriptedPrompts.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+using namespace forms;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // Sorting by a column title: the marker lines and the sorting line at the
 // end of the consult statement, and the query reopened in that order.
-#include "base/C_Consult_Form5.h"
-#include "base/SortClause.h"
-#include "db/Database.h"
-#include "db/Query.h"
+#include "forms/base/C_Consult_Form5.h"
+#include "forms/base/SortClause.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+using namespace forms;
 
 namespace {
 

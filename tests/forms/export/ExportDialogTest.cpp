@@ -1,17 +1,17 @@
 // The export dialog: the empty path, PDF names, Excel over an old file, the
 // save dialog, and the opener that shows the dialog and frees it with its
 // hidden exporter.
-#include "export/U_RelatorioExportar.h"
-#include "XlsxContents.h"
-#include "db/Database.h"
-#include "db/Query.h"
+#include "forms/export/U_RelatorioExportar.h"
+#include "tests/platform/xlsx/XlsxContents.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "module/Lifecycle.h"
-#include "print/C_Print_Form5.h"
-#include "report/Controls.h"
-#include "report/Pipeline.h"
-#include "report/Report.h"
-#include "ui/Application.h"
-#include "ui/ScriptedPrompts.h"
+#include "forms/print/C_Print_Form5.h"
+#include "platform/report/Controls.h"
+#include "platform/report/Pipeline.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedPrompts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+using namespace forms;
 
 namespace {
 

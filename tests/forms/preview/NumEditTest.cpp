@@ -1,11 +1,13 @@
 // TNumEdit's keys, value conversion, display and range check.
-#include "preview/NumEdit.h"
+#include "forms/preview/NumEdit.h"
 
-#include "db/FormatSettings.h"
+#include "platform/db/FormatSettings.h"
 
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace forms;
 
 namespace {
 

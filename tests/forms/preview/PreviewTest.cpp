@@ -1,11 +1,11 @@
 // The preview window over a report of several pages: generation on the first
 // focus of the page box, the navigation keys of the page box, the zoom list,
 // the menu shortcuts and the failure of a page number that is no integer.
-#include "preview/U_Preview.h"
+#include "forms/preview/U_Preview.h"
 
-#include "db/Database.h"
-#include "db/FormatSettings.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+using namespace forms;
 
 using namespace report;
 

@@ -1,9 +1,9 @@
 // The guard of the preview and print buttons: one run at a time, the focused
 // field's exit check first, the flag cleared after a failure; the preview
 // shown through the prompt seam; Enter-as-Tab in a report window.
-#include "PrintFormFixture.h"
+#include "tests/forms/print/PrintFormFixture.h"
 
-#include "ui/Application.h"
+#include "platform/ui/Application.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The print form in the three languages of the module's dispatcher: button
 // captions and hints, the window's caption, and message box captions and
 // buttons.
-#include "PrintFormFixture.h"
+#include "tests/forms/print/PrintFormFixture.h"
 
 #include <QFile>
 #include <QToolButton>

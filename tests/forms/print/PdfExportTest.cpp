@@ -1,6 +1,6 @@
 // Export of a report to PDF: the overwrite question, the file written through
 // the report engine, and a failure that leaves no file.
-#include "PrintFormFixture.h"
+#include "tests/forms/print/PrintFormFixture.h"
 
 #include <QDir>
 #include <QFile>

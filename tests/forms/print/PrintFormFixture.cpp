@@ -1,13 +1,15 @@
 // The print form fixture.
-#include "PrintFormFixture.h"
+#include "tests/forms/print/PrintFormFixture.h"
 
-#include "db/FormatSettings.h"
+#include "platform/db/FormatSettings.h"
 #include "module/Lifecycle.h"
-#include "report/Controls.h"
-#include "report/Pipeline.h"
+#include "platform/report/Controls.h"
+#include "platform/report/Pipeline.h"
 
 #include <QTest>
 #include <sqlite3.h>
+
+using namespace forms;
 
 void PrintFormTest::SetUp()
 {

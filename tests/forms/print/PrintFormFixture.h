@@ -3,12 +3,12 @@
 // launcher that records the programs it is asked to start.
 #pragma once
 
-#include "db/Database.h"
-#include "db/Query.h"
-#include "print/C_Print_Form5.h"
-#include "print/SpreadsheetOpener.h"
-#include "report/Report.h"
-#include "ui/ScriptedPrompts.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "forms/print/C_Print_Form5.h"
+#include "forms/print/SpreadsheetOpener.h"
+#include "platform/report/Report.h"
+#include "platform/ui/ScriptedPrompts.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,10 +16,10 @@
 
 struct sqlite3;
 
-class RecordingLauncher final : public ProgramLauncher {
+class RecordingLauncher final : public forms::ProgramLauncher {
 public:
-    RecordingLauncher() { setLauncher(this); }
-    ~RecordingLauncher() override { setLauncher(nullptr); }
+    RecordingLauncher() { forms::setLauncher(this); }
+    ~RecordingLauncher() override { forms::setLauncher(nullptr); }
 
     std::optional<QString> desktopDefault; // what "xdg-mime query default" answers
     QStringList startable;                 // programs that start
@@ -56,5 +56,5 @@ protected:
     sqlite3* handle = nullptr;
     std::unique_ptr<db::Database> database;
     db::Query query;
-    std::unique_ptr<TF_Print_Form5> window;
+    std::unique_ptr<forms::TF_Print_Form5> window;
 };

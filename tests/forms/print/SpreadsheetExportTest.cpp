@@ -1,11 +1,13 @@
 // Export of a query to .xlsx, read back from the file: the typed export with
 // its question and the opening of the file, and the export typed by text with
 // its column widths.
-#include "PrintFormFixture.h"
-#include "XlsxContents.h"
+#include "tests/forms/print/PrintFormFixture.h"
+#include "tests/platform/xlsx/XlsxContents.h"
 
 #include <QDir>
 #include <QFile>
+
+using namespace forms;
 
 using xlsx_test::XlsxContents;
 

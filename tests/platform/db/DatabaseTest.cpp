@@ -1,7 +1,7 @@
 // The database object: names, parameter list, borrowed and own connections.
-#include "db/Database.h"
-#include "db/DbError.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

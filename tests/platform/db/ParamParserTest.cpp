@@ -1,5 +1,5 @@
 // Parameter scanning: which ":NAME"s a text holds and what the backend sees.
-#include "db/ParamParser.h"
+#include "platform/db/ParamParser.h"
 
 #include <gtest/gtest.h>
 

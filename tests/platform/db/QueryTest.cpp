@@ -1,9 +1,9 @@
 // Query over an embedded database: binds, text changes, events, navigation,
 // field types, cached edits and failures.
-#include "db/Database.h"
-#include "db/DbError.h"
-#include "db/FormatSettings.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Controls beyond plain texts: memos that grow their band, stretched images,
 // counts, a second label list placed under the first, and page set-ups.
-#include "SampleReport.h"
+#include "tests/platform/report/SampleReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Output devices: a PDF file read back with pdftotext, the printer path with
 // its dialog answered by the test, and the file settings of a report.
-#include "SampleReport.h"
-#include "report/Devices.h"
+#include "tests/platform/report/SampleReport.h"
+#include "platform/report/Devices.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Display formats, text wrapping and the page-break arithmetic, without a layout.
-#include "report/DisplayFormat.h"
-#include "report/PageFlow.h"
-#include "report/TextMetrics.h"
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/PageFlow.h"
+#include "platform/report/TextMetrics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The engine over the sample stock report: groups and their sums, blank and
 // suppressed values, four-column label lists, page breaks, keep-together,
 // page-number restarts, breaks on printed text and band events.
-#include "SampleReport.h"
+#include "tests/platform/report/SampleReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sample stock report of the engine tests.
-#include "SampleReport.h"
+#include "tests/platform/report/SampleReport.h"
 
-#include "db/FormatSettings.h"
+#include "platform/db/FormatSettings.h"
 
 #include <stdexcept>
 

@@ -4,9 +4,9 @@
 // sub-report per product.
 #pragma once
 
-#include "db/Database.h"
-#include "db/Query.h"
-#include "report/Report.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
 
 #include <array>
 #include <memory>

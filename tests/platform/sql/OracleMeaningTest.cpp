@@ -1,8 +1,8 @@
 // Oracle statements run on the fixture through the adapter, each with the
 // rows Oracle gives for it. Rows print as "a|b / c|d"; NULL as <null>.
-#include "SqlFixture.h"
+#include "tests/platform/sql/SqlFixture.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 using namespace sqltest;
 

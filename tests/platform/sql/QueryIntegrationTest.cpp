@@ -1,10 +1,10 @@
 // The adapter under db::Query: Oracle text with bound parameters, date
 // fields typed as dates, and errors that never carry a role's password.
-#include "SqlFixture.h"
+#include "tests/platform/sql/SqlFixture.h"
 
-#include "db/Database.h"
-#include "db/DbError.h"
-#include "db/Query.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 using namespace sqltest;
 

@@ -1,7 +1,7 @@
 // Result column names and types as Oracle gives them, which fields and
 // layouts rely on (a DATE stays a date through derived tables, unions,
 // GROUP BY, DECODE and NVL).
-#include "SqlFixture.h"
+#include "tests/platform/sql/SqlFixture.h"
 
 using namespace sqltest;
 using db::FieldType;

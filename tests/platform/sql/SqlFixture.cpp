@@ -1,7 +1,7 @@
 // The fixture database and its stand-ins for the host's session functions.
-#include "SqlFixture.h"
+#include "tests/platform/sql/SqlFixture.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <QDate>
 #include <sqlite3.h>

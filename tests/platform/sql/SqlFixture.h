@@ -3,9 +3,9 @@
 // text and returns its rows as text.
 #pragma once
 
-#include "sql/OracleTranslator.h"
+#include "platform/sql/OracleTranslator.h"
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <QString>
 #include <QStringList>

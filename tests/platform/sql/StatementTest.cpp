@@ -1,9 +1,9 @@
 // Statements other than plain queries (blocks, DML, SET ROLE), SYSDATE's
 // one value per execution, the translation cache, and the errors the
 // adapter raises for what it cannot take.
-#include "SqlFixture.h"
+#include "tests/platform/sql/SqlFixture.h"
 
-#include "db/DbError.h"
+#include "platform/db/DbError.h"
 
 #include <sqlite3.h>
 

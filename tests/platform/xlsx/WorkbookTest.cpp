@@ -1,7 +1,7 @@
 // The spreadsheet writer: typed cells and widths read back from the file,
 // replacing an old file, and failures that leave nothing behind.
-#include "xlsx/Workbook.h"
-#include "XlsxContents.h"
+#include "platform/xlsx/Workbook.h"
+#include "tests/platform/xlsx/XlsxContents.h"
 
 #include <QDir>
 #include <QFile>

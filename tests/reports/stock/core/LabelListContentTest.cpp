@@ -4,9 +4,9 @@
 // analytic and addressed lists of a row, taken together, hold each of the
 // row's labels once. On the hand-made plant for every filter on its own,
 // and on a generated plant of a few thousand labels for mixed filters.
-#include "support/LabelListBinding.h"
+#include "tests/reports/stock/core/support/LabelListBinding.h"
 
-#include "reports/stock/StatementCatalogue.h"
+#include "reports/stock/core/StatementCatalogue.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // stock view and the tables the lists join with plain SELECTs and decides
 // every condition in C++, so that a fault in a statement's text and a fault
 // here would have to coincide to pass unnoticed.
-#include "LabelListStock.h"
+#include "tests/reports/stock/core/support/LabelListStock.h"
 
 #include <QSet>
 #include <cmath>

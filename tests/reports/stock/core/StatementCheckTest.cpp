@@ -1,12 +1,12 @@
 // The designed texts of the summary statements and the parameter lookup as
 // data: their blocks switch off and back on without a trace, the run's
 // parameters survive any switching, and every text runs on the stand-in.
-#include "support/StandInDatabase.h"
-#include "support/SummaryBinding.h"
+#include "tests/reports/stock/core/support/StandInDatabase.h"
+#include "tests/reports/stock/core/support/SummaryBinding.h"
 
-#include "db/Query.h"
-#include "module/SqlBlocks.h"
-#include "reports/stock/StatementCatalogue.h"
+#include "platform/db/Query.h"
+#include "module/data/SqlBlocks.h"
+#include "reports/stock/core/StatementCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // right after. Also the stand-in the lists run on, with its labels read.
 #pragma once
 
-#include "LabelListStock.h"
-#include "StandInDatabase.h"
-#include "SummaryBinding.h"
+#include "tests/reports/stock/core/support/LabelListStock.h"
+#include "tests/reports/stock/core/support/StandInDatabase.h"
+#include "tests/reports/stock/core/support/SummaryBinding.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 namespace labellist {
 

@@ -3,7 +3,7 @@
 // temporary query on "Data_Base" and lets the database error through.
 #pragma once
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 
 #include <QImage>
 #include <QString>

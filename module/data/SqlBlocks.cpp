@@ -3,9 +3,9 @@
 // breaks them the switch still only rewrites markers and colons inside one
 // contiguous stretch per pass, and every pass removes one start marker, so
 // it neither loses nor duplicates text and always ends.
-#include "SqlBlocks.h"
+#include "module/data/SqlBlocks.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 namespace module {
 

@@ -1,4 +1,4 @@
-#include "RolePassword.h"
+#include "module/data/RolePassword.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 // filter on its own, the rows the statement returns must carry the group
 // totals computed in C++ from the labels, on the hand-made fixture and on a
 // generated plant. A few known answers pin the computation itself.
-#include "support/StandInDatabase.h"
-#include "support/SummaryBinding.h"
-#include "support/SummaryStock.h"
+#include "tests/reports/stock/core/support/StandInDatabase.h"
+#include "tests/reports/stock/core/support/SummaryBinding.h"
+#include "tests/reports/stock/core/support/SummaryStock.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -5,10 +5,10 @@
 // list does not restrict by one of the summary's grouping columns (packing
 // day, expiry, carcass quality, nomenclature, separation lot) a row's lists
 // hold at least its boxes.
-#include "support/LabelListBinding.h"
-#include "support/SummaryBinding.h"
+#include "tests/reports/stock/core/support/LabelListBinding.h"
+#include "tests/reports/stock/core/support/SummaryBinding.h"
 
-#include "reports/stock/StatementCatalogue.h"
+#include "reports/stock/core/StatementCatalogue.h"
 
 #include <cmath>
 #include <functional>

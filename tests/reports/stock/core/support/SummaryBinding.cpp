@@ -1,11 +1,11 @@
 // The run's binding and the summary statements' before-open step, written
 // from the filter rules alone so that they can later be held against the
 // window's own handlers.
-#include "SummaryBinding.h"
+#include "tests/reports/stock/core/support/SummaryBinding.h"
 
-#include "module/QueryHelpers.h"
-#include "module/SqlBlocks.h"
-#include "reports/stock/StatementCatalogue.h"
+#include "module/data/QueryHelpers.h"
+#include "module/data/SqlBlocks.h"
+#include "reports/stock/core/StatementCatalogue.h"
 
 #include <QRegularExpression>
 

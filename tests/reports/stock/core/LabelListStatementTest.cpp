@@ -2,12 +2,12 @@
 // each block stands in every branch, the parameters bound before any block
 // is switched on stand outside every block, and each text translates and
 // runs on the stand-in with all blocks on and all off.
-#include "support/LabelListBinding.h"
+#include "tests/reports/stock/core/support/LabelListBinding.h"
 
-#include "module/SqlBlocks.h"
-#include "reports/stock/StatementCatalogue.h"
+#include "module/data/SqlBlocks.h"
+#include "reports/stock/core/StatementCatalogue.h"
 
-#include "db/ParamParser.h"
+#include "platform/db/ParamParser.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

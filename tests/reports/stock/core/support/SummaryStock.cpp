@@ -1,9 +1,9 @@
 // The summary statements' answer computed without their SQL: labels and the
 // facts of the tables they join are read with plain SELECTs; every filter,
 // branch rule, grouping and total is decided here.
-#include "SummaryStock.h"
+#include "tests/reports/stock/core/support/SummaryStock.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <cmath>
 #include <sqlite3.h>

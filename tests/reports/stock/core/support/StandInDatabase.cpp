@@ -1,10 +1,10 @@
 // The in-memory stand-in with a frozen server clock.
-#include "StandInDatabase.h"
+#include "tests/reports/stock/core/support/StandInDatabase.h"
 
-#include "db/Value.h"
+#include "platform/db/Value.h"
 #include "hostdb/HostDatabase.h"
-#include "module/QueryHelpers.h"
-#include "sql/OracleTranslator.h"
+#include "module/data/QueryHelpers.h"
+#include "platform/sql/OracleTranslator.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 // decided in C++, and the totals per group that the statement must return.
 #pragma once
 
-#include "SummaryBinding.h"
+#include "tests/reports/stock/core/support/SummaryBinding.h"
 
 #include <QHash>
 #include <QList>

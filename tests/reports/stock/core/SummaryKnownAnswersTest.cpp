@@ -1,10 +1,10 @@
 // Answers worked out by hand from the fixture plant (today 2026-03-09): they
 // pin the texts the statements print and the rules the computed totals rest
 // on, the Tendal branch, the base date, the lot list and the product breaks.
-#include "support/StandInDatabase.h"
-#include "support/SummaryBinding.h"
+#include "tests/reports/stock/core/support/StandInDatabase.h"
+#include "tests/reports/stock/core/support/SummaryBinding.h"
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StatementCatalogue.h"
+#include "reports/stock/core/StatementCatalogue.h"
 
 #include <QDir>
 #include <QFile>

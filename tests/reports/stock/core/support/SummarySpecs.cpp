@@ -1,6 +1,6 @@
 // Each summary statement's grouping as the labels see it: which joins keep
 // a label, which group it falls in, which of its columns name the group.
-#include "SummaryStock.h"
+#include "tests/reports/stock/core/support/SummaryStock.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 // The label lists' switching and binding as the report does it under a
 // summary row.
-#include "LabelListBinding.h"
+#include "tests/reports/stock/core/support/LabelListBinding.h"
 
-#include "module/QueryHelpers.h"
-#include "module/SqlBlocks.h"
+#include "module/data/QueryHelpers.h"
+#include "module/data/SqlBlocks.h"
 
 namespace labellist {
 

@@ -3,7 +3,7 @@
 // that stock ages do not move while a test runs.
 #pragma once
 
-#include "db/Database.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <memory>

@@ -5,7 +5,7 @@
 // panel is reduced to the values these steps read.
 #pragma once
 
-#include "db/Query.h"
+#include "platform/db/Query.h"
 
 #include <QList>
 #include <QStringList>

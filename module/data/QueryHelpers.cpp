@@ -1,8 +1,8 @@
-#include "QueryHelpers.h"
+#include "module/data/QueryHelpers.h"
 
-#include "db/DbError.h"
-#include "db/FormatSettings.h"
-#include "db/Query.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
 
 #include <stdexcept>
 

@@ -1,0 +1,44 @@
+// The variant choice table: for each break, the summary statement that feeds
+// the report, the layout that prints it, the label lists of its analytic
+// sub-reports and what the run binds. Data, read by the run, the layouts,
+// the window and the command line alike.
+#pragma once
+
+#include "reports/stock/core/Filters.h"
+
+#include <QString>
+
+namespace stock {
+
+// Which of the run's parameters a variant's main statement receives.
+enum class RunParameters {
+    Standard,          // P_CODIGO_PRODUTO .. FILTRA_DATA_BASE (eighteen)
+    WithGrouping,      // the eighteen and AGRUPA_SIF, AGRUPA_VALIDADE
+    CarcassOnly,       // the eighteen less P_DESOSSA, P_MIUDO, P_SUBPRODUTO, FILTRA_DATA_BASE
+    None,              // the statement's handler binds everything
+};
+
+enum class BoxType { Warning, Error, Information };
+
+struct Variant {
+    Break quebra;
+    const char* mainQuery;          // "Q_Contrato"
+    const char* layout;             // "ppReport_Contrato"; CamaraEndereco: the synthetic one
+    const char* analyticLayout;     // CamaraEndereco only: the layout of the analytic type
+    const char* analyticSubReport;  // "ppSROP", or null
+    const char* analyticList;       // "Q_ContratoAna", or null
+    const char* addressedSubReport; // or null
+    const char* addressedList;      // "Q_ContratoAnaEnderecadas", or null
+    RunParameters parameters;
+    int agrupaSif;                  // AGRUPA_SIF when WithGrouping
+    int agrupaValidade;             // AGRUPA_VALIDADE when WithGrouping
+    const char* noRowMessage;       // refusal when the statement returns no row, or null
+    BoxType noRowBox;
+};
+
+// The row of a break; throws std::out_of_range for Break::None.
+const Variant& variantFor(Break quebra);
+// The layout a variant prints with for a report type (rgTipoRelatorio).
+QString layoutFor(const Variant& variant, int tipoRelatorio);
+
+} // namespace stock
