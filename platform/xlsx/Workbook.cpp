@@ -2,6 +2,7 @@
 // memory and writes it whole in workbook_close(); we point it at a temporary
 // name in the target's folder and rename that over the target afterwards.
 #include "platform/xlsx/Workbook.h"
+#include "platform/xlsx/StyleCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ struct Workbook::Impl {
     }
 };
 
-Workbook::Workbook(const QString& path) : d_(std::make_unique<Impl>())
+Workbook::Workbook(const QString& path) : d_(std::make_unique<Impl>()), styles_(std::make_unique<StyleCache>())
 {
     if (path.isEmpty())
         throw XlsxError("No file name for the workbook");
@@ -79,6 +80,12 @@ Workbook::~Workbook()
 }
 
 const QString& Workbook::path() const { return d_->path; }
+
+void* Workbook::handle() const
+{
+    d_->requireOpen();
+    return d_->book;
+}
 
 Sheet& Workbook::addSheet(const QString& name)
 {
@@ -134,6 +141,7 @@ void Sheet::writeText(int row, int column, const QString& text)
     check(worksheet_write_string(static_cast<lxw_worksheet*>(handle_), lxw_row_t(row), lxw_col_t(column),
                                  text.toUtf8().constData(), nullptr),
           row, column);
+    noteWidth(column, text.size());
 }
 
 void Sheet::writeNumber(int row, int column, double value)
@@ -142,6 +150,7 @@ void Sheet::writeNumber(int row, int column, double value)
     check(worksheet_write_number(static_cast<lxw_worksheet*>(handle_), lxw_row_t(row), lxw_col_t(column), value,
                                  nullptr),
           row, column);
+    noteNumberWidth(column, value, QString());
 }
 
 void Sheet::writeInteger(int row, int column, qint64 value)
@@ -150,6 +159,7 @@ void Sheet::writeInteger(int row, int column, qint64 value)
     check(worksheet_write_number(static_cast<lxw_worksheet*>(handle_), lxw_row_t(row), lxw_col_t(column),
                                  double(value), book_->d_->integer),
           row, column);
+    noteNumberWidth(column, double(value), QStringLiteral("0"));
 }
 
 void Sheet::writeDateTime(int row, int column, double dayNumber, bool withTime)
@@ -158,6 +168,7 @@ void Sheet::writeDateTime(int row, int column, double dayNumber, bool withTime)
     check(worksheet_write_number(static_cast<lxw_worksheet*>(handle_), lxw_row_t(row), lxw_col_t(column), dayNumber,
                                  withTime ? book_->d_->dateTime : book_->d_->date),
           row, column);
+    noteWidth(column, withTime ? 19 : 10);
 }
 
 void Sheet::setColumnWidth(int column, double width)

@@ -4,6 +4,8 @@
 // failed save leaves the old file (or no file) and no partial one.
 #pragma once
 
+#include "platform/xlsx/CellStyle.h"
+
 #include <QString>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +19,7 @@ public:
 };
 
 class Workbook;
+class StyleCache;
 
 class Sheet {
 public:
@@ -35,15 +38,45 @@ public:
     void setColumnWidth(int column, double width);
     double columnWidth(int column) const;
 
+    // Styled cells. A date cell is a day number under a date format.
+    void writeText(int row, int column, const QString& text, const CellStyle& style);
+    void writeNumber(int row, int column, double value, const CellStyle& style);
+    void writeBlank(int row, int column, const CellStyle& style);
+    // formula without the leading "="; cachedValue is what readers that do
+    // not recalculate show.
+    void writeFormula(int row, int column, const QString& formula, double cachedValue, const CellStyle& style = {});
+    // One cell over the range, holding text.
+    void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,
+                    const CellStyle& style = {});
+
+    // Outline (grouping) level of a row, 0 to 7; summary rows sit below their detail.
+    void setRowLevel(int row, int level);
+    // Rows above row and columns left of column stay in view.
+    void freezePanes(int row, int column);
+    void setAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    // Sets every column written to the width of its widest content (as
+    // displayed with the cell's format), between minWidth and maxWidth.
+    // Formulas count by their cached values; merged cells span several
+    // columns and do not count.
+    void fitColumnWidths(double minWidth = 6, double maxWidth = 60);
+
+    // "A1" style reference of a 0-based cell, and a column's letters.
+    static QString reference(int row, int column);
+    static QString columnName(int column);
+
 private:
     friend class Workbook;
     Sheet(Workbook* book, void* handle, QString name) : book_(book), handle_(handle), name_(std::move(name)) {}
     void check(int error, int row, int column) const;
+    void* format(const CellStyle& style) const;
+    void noteWidth(int column, double characters);
+    void noteNumberWidth(int column, double value, const QString& numberFormat);
 
     Workbook* book_;
     void* handle_; // lxw_worksheet
     QString name_;
     std::vector<double> widths_;
+    std::vector<double> contentWidths_; // characters of the widest content per column
 };
 
 class Workbook {
@@ -66,8 +99,10 @@ public:
 
 private:
     friend class Sheet;
+    void* handle() const; // lxw_workbook, while not saved
     struct Impl;
     std::unique_ptr<Impl> d_;
+    std::unique_ptr<StyleCache> styles_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
 };
 
