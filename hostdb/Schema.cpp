@@ -111,9 +111,10 @@ void finishSchema(sqlite3* db)
         "SELECT table_name || '.' || column_name FROM all_tab_columns WHERE data_type IS NULL OR data_type = ''"));
     if (untyped.step())
         throw db::DbError(0, QStringLiteral("Column without a declared type: %1").arg(untyped.text(0)));
-    // Statistics for the planner, from a sample of each index: a full scan
-    // of a million labels would cost more than the indexes themselves.
-    execScript(db, QStringLiteral("PRAGMA analysis_limit = 2000; ANALYZE;"));
+    // Full statistics for the planner: a sample stops counting at its limit,
+    // so every value of a million labels looked as rare as a key and the
+    // planner dropped the selective indexes for worse ones.
+    execScript(db, QStringLiteral("PRAGMA analysis_limit = 0; ANALYZE;"));
     tx.commit();
 }
 

@@ -1,7 +1,13 @@
--- Indexes of the host objects, built after the data is loaded: the label
--- lists re-open once per summary row by product, the lookups search by code
--- and the base-date guard looks for shipped labels without an exit date
--- by warehouse and production date.
+-- Indexes of the host objects, built after the data is loaded: the lookups
+-- search by code and the base-date guard looks for shipped labels without an
+-- exit date by warehouse and production date.
+--
+-- The label lists re-open once per summary row, so each must reach only the
+-- labels of its row: every list's row keys lead an index (product, then the
+-- contract, chamber or warehouse of the row, or the stock flags and the type
+-- of its branch for the lists keyed by product and production day alone).
+-- The summaries read the labels in stock of one type; the carcass branch
+-- also bounds the production date, which the stock index carries last.
 CREATE INDEX ix_clausula_in_chave ON vorna__clausula_in (chave);
 CREATE INDEX ix_vorna_session_name ON vorna__vorna_session (name);
 CREATE INDEX ix_almoxarifado_empresa ON vorna_mat__almoxarifado (codigo_empresa);
@@ -14,8 +20,11 @@ CREATE INDEX ix_ordem_compra_empresa ON vorna_pec__ordem_compra_gado (codigo_emp
 CREATE INDEX ix_item_tabela_tabela ON vorna_pcp__item_tabela_pcp (id_tabela_pcp, sequencial_produto);
 CREATE INDEX ix_pre_etiqueta_lote ON vorna_pcp__pre_etiqueta (id_lote_separacao);
 CREATE INDEX ix_registro_lote ON vorna_pec__registro_abate (id_lote_abate);
-CREATE INDEX ix_lote_entrada_estoque ON vorna_pcp__lote_entrada (expedido, cancelado, tipo);
-CREATE INDEX ix_lote_entrada_produto ON vorna_pcp__lote_entrada (sequencial_produto, data_producao);
+CREATE INDEX ix_lote_entrada_estoque ON vorna_pcp__lote_entrada (expedido, cancelado, tipo, data_producao);
+CREATE INDEX ix_lote_entrada_produto ON vorna_pcp__lote_entrada (sequencial_produto, expedido, cancelado, tipo, data_producao);
+CREATE INDEX ix_lote_entrada_produto_ordem ON vorna_pcp__lote_entrada (sequencial_produto, id_ordem_venda, expedido, cancelado);
+CREATE INDEX ix_lote_entrada_produto_camara ON vorna_pcp__lote_entrada (sequencial_produto, id_camara, expedido, cancelado);
+CREATE INDEX ix_lote_entrada_produto_almoxarifado ON vorna_pcp__lote_entrada (sequencial_produto, codigo_almoxarifado, expedido, cancelado);
 CREATE INDEX ix_lote_entrada_camara ON vorna_pcp__lote_entrada (id_camara);
 CREATE INDEX ix_lote_entrada_ordem ON vorna_pcp__lote_entrada (id_ordem_venda);
 CREATE INDEX ix_lote_entrada_almoxarifado ON vorna_pcp__lote_entrada (codigo_almoxarifado, data_producao);

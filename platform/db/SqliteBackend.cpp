@@ -127,6 +127,17 @@ private:
     QString sql_;
 };
 
+// Report work reads hundreds of megabytes of labels and indexes again and
+// again; SQLite's default 2 MB page cache turned that into constant reads.
+// Mapping the file shares the system's page cache instead of copying it,
+// and the larger cache holds the interior pages that mapping leaves cold.
+// Both are settings of this connection only, and best effort: a build of
+// SQLite without mapping keeps its cache setting.
+void sizeForReports(sqlite3* handle)
+{
+    sqlite3_exec(handle, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 1073741824;", nullptr, nullptr, nullptr);
+}
+
 } // namespace
 
 namespace {
@@ -160,6 +171,7 @@ std::unique_ptr<Cursor> prepareSqlite(sqlite3* handle, const QString& sql)
 SqliteConnection::SqliteConnection(sqlite3* handle, bool owned, std::shared_ptr<Translator> translator)
     : handle_(handle), owned_(owned), translator_(std::move(translator))
 {
+    sizeForReports(handle_);
     if (translator_)
         translator_->attach(handle_);
 }
