@@ -50,8 +50,14 @@ bool isDateFormat(const QString& format);
 // TRUNC(date[, 'fmt']), shared by ora_trunc when it meets a text format.
 void truncDate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
+// Sets the result and returns true when the value is text of plain digits,
+// the common case of a text-to-number conversion; false leaves it untouched.
+bool plainDigitsNumber(sqlite3_context* ctx, sqlite3_value* v);
+
 void registerTextFunctions(sqlite3* db, bool& ok);
 void registerNumberFunctions(sqlite3* db, bool& ok);
 void registerDateFunctions(sqlite3* db, bool& ok);
+// ora_trunc_day: TRUNC of a date without a format.
+void registerFastPathFunctions(sqlite3* db, bool& ok);
 
 } // namespace sql::fn

@@ -362,6 +362,10 @@ private:
             o_ += QStringLiteral(" END)");
             return;
         case Special::Trunc:
+            if (e.args.size() == 1 && isDate(e.args[0]->type)) {
+                truncDay(*e.args[0]);
+                return;
+            }
             o_ += isDate(e.args[0]->type) ? QStringLiteral("ora_trunc_date(") : QStringLiteral("ora_trunc(");
             list(e.args, 0);
             o_ += u')';
@@ -423,6 +427,21 @@ private:
             converted(*a[n - 1], typedResults ? assignConv(*a[n - 1], e.type) : Conv::None);
         }
         o_ += QStringLiteral(" END)");
+    }
+
+    // TRUNC(date) without a format runs once per label in the reports, so
+    // it has a function of its own; on SYSDATE it is one value per
+    // execution and is read beside the clock instead of on every row.
+    void truncDay(const Expr& arg)
+    {
+        if (arg.kind == ExprKind::Name && arg.ref == NameRef::Sysdate) {
+            usesSysdate_ = true;
+            o_ += QStringLiteral("(SELECT ora_trunc_day(`v`) FROM `ora_now`)");
+            return;
+        }
+        o_ += QStringLiteral("ora_trunc_day(");
+        expr(arg);
+        o_ += u')';
     }
 
     void name(const Expr& e)

@@ -400,6 +400,7 @@ bool registerOracleFunctions(sqlite3* connection)
     fn::registerTextFunctions(connection, ok);
     fn::registerNumberFunctions(connection, ok);
     fn::registerDateFunctions(connection, ok);
+    fn::registerFastPathFunctions(connection, ok);
     return ok;
 }
 

@@ -203,6 +203,8 @@ namespace {
 
 void toNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    if (plainDigitsNumber(ctx, argv[0]))
+        return;
     bool failed = false;
     const auto n = number(ctx, argv[0], failed);
     if (failed)
