@@ -4,6 +4,7 @@
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace module {
@@ -41,7 +42,9 @@ QString textForm(const QVariant& v)
     }
 }
 
-void InsereClausulaIn(int chave, const QVariant& valor)
+namespace {
+
+void insere(db::Query&& q, int chave, const QVariant& valor)
 {
     QString column;
     switch (columnFor(valor)) {
@@ -50,7 +53,6 @@ void InsereClausulaIn(int chave, const QVariant& valor)
     case ListColumn::Text: column = QStringLiteral("CARACTER ) "); break;
     case ListColumn::Invalid: throw std::invalid_argument("Tipo de dado inválido!");
     }
-    db::Query q(kDatabaseName);
     q.setLines({QStringLiteral("INSERT INTO VORNA.CLAUSULA_IN ( CHAVE , "), column,
                 QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
     q.setInteger("CHAVE", chave);
@@ -58,18 +60,16 @@ void InsereClausulaIn(int chave, const QVariant& valor)
     q.exec();
 }
 
-void LimpaClausulaIn(int chave)
+void limpa(db::Query&& q, int chave)
 {
-    db::Query q(kDatabaseName);
     q.setText(QStringLiteral("DELETE VORNA.CLAUSULA_IN WHERE CHAVE = :Chave"));
     q.setInteger("Chave", chave);
     q.exec();
 }
 
-db::Value ValorCampo(const QString& tabela, const QString& campo, const QString& campoChave, const QString& condicao,
-                     const QVariant& chave)
+db::Value valorCampo(db::Query&& q, const QString& tabela, const QString& campo, const QString& campoChave,
+                     const QString& condicao, const QVariant& chave)
 {
-    db::Query q(kDatabaseName);
     q.addLine("SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1");
     if (!condicao.isEmpty())
         q.addLine("AND (" + condicao + ")");
@@ -78,11 +78,10 @@ db::Value ValorCampo(const QString& tabela, const QString& campo, const QString&
     return q.eof() ? db::Value() : q.field(0).value();
 }
 
-QString NomeEmpresa(double empresa)
+QString nomeEmpresa(db::Query&& q, double empresa)
 {
     if (empresa <= 0)
         return QStringLiteral("<Todas>");
-    db::Query q(kDatabaseName);
     q.setText(QStringLiteral("select RAZAO_SOCIAL NOME from VORNA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     q.setFloat("empresa", empresa);
     q.open();
@@ -94,10 +93,11 @@ QString NomeEmpresa(double empresa)
     return name;
 }
 
-std::unique_ptr<QImage> LogotipoEmpresa()
+std::unique_ptr<QImage> logotipoEmpresa(const std::function<std::unique_ptr<db::Query>()>& query)
 {
     try {
-        db::Query q(kDatabaseName);
+        std::unique_ptr<db::Query> owned = query();
+        db::Query& q = *owned;
         q.setLines({QStringLiteral("SELECT LOGOTIPO FROM VORNA_FIS.EMPRESA"),
                     QStringLiteral(" WHERE CODIGO_EMPRESA = VORNA.PKG_VORNA.GET_EMPRESA")});
         q.open();
@@ -112,28 +112,63 @@ std::unique_ptr<QImage> LogotipoEmpresa()
     }
 }
 
-int EmpresaAtual()
+int empresaAtual(db::Query&& q)
 {
-    db::Query q(kDatabaseName);
     q.setText(QStringLiteral("select VORNA.PKG_VORNA.Get_Empresa EMPRESA from dual"));
     q.open();
     return int(q.fieldByName("EMPRESA").asInteger());
 }
 
-QString UsuarioBanco()
+QString usuarioBanco(db::Query&& q)
 {
-    db::Query q(kDatabaseName);
     q.setText(QStringLiteral("select user \"USER\" from dual"));
     q.open();
     return q.fieldByName("USER").asString();
 }
 
-double DataServidor()
+double dataServidor(db::Query&& q)
 {
-    db::Query q(kDatabaseName);
     q.setText(QStringLiteral("select sysdate \"Data\" from dual"));
     q.open();
     return q.fieldByName("Data").asDayNumber();
 }
+
+} // namespace
+
+void InsereClausulaIn(int chave, const QVariant& valor) { insere(db::Query(kDatabaseName), chave, valor); }
+void LimpaClausulaIn(int chave) { limpa(db::Query(kDatabaseName), chave); }
+void InsereClausulaIn(db::Database& database, int chave, const QVariant& valor)
+{
+    insere(db::Query(&database), chave, valor);
+}
+void LimpaClausulaIn(db::Database& database, int chave) { limpa(db::Query(&database), chave); }
+
+db::Value ValorCampo(const QString& tabela, const QString& campo, const QString& campoChave, const QString& condicao,
+                     const QVariant& chave)
+{
+    return valorCampo(db::Query(kDatabaseName), tabela, campo, campoChave, condicao, chave);
+}
+db::Value ValorCampo(db::Database& database, const QString& tabela, const QString& campo, const QString& campoChave,
+                     const QString& condicao, const QVariant& chave)
+{
+    return valorCampo(db::Query(&database), tabela, campo, campoChave, condicao, chave);
+}
+
+QString NomeEmpresa(double empresa) { return nomeEmpresa(db::Query(kDatabaseName), empresa); }
+QString NomeEmpresa(db::Database& database, double empresa) { return nomeEmpresa(db::Query(&database), empresa); }
+std::unique_ptr<QImage> LogotipoEmpresa()
+{
+    return logotipoEmpresa([] { return std::make_unique<db::Query>(QString::fromLatin1(kDatabaseName)); });
+}
+std::unique_ptr<QImage> LogotipoEmpresa(db::Database& database)
+{
+    return logotipoEmpresa([&database] { return std::make_unique<db::Query>(&database); });
+}
+int EmpresaAtual() { return empresaAtual(db::Query(kDatabaseName)); }
+int EmpresaAtual(db::Database& database) { return empresaAtual(db::Query(&database)); }
+QString UsuarioBanco() { return usuarioBanco(db::Query(kDatabaseName)); }
+QString UsuarioBanco(db::Database& database) { return usuarioBanco(db::Query(&database)); }
+double DataServidor() { return dataServidor(db::Query(kDatabaseName)); }
+double DataServidor(db::Database& database) { return dataServidor(db::Query(&database)); }
 
 } // namespace module

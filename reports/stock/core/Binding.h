@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace db {
 class Query;
@@ -27,6 +28,9 @@ struct BindingContext {
 QString handlerName(const QString& statement);
 // Every statement that has a handler.
 QStringList handledStatements();
+// The handler of that name ("Q_ContratoAnaBeforeOpen") reading this
+// context; throws for a name no statement has.
+std::function<void(db::Query&)> beforeOpenHandler(const QString& handlerName, const BindingContext& context);
 // Loads the designed text of the statement into query and installs its
 // handler as the query's before-open step; throws for an unknown statement.
 void prepareStatement(db::Query& query, const QString& statement, const BindingContext& context);

@@ -65,4 +65,10 @@ struct RunEnvironment {
 // throw.
 RunOutcome runReport(StockFilters& filters, RunState& state, const RunEnvironment& environment);
 
+// Step 12 on its own, for a caller that did the checks and wrote the value
+// lists itself: the variant of filters.cmbQuebra with its main statement
+// bound and open, whether or not it returned rows. Throws for Break::None.
+std::unique_ptr<PreparedReport> openVariant(db::Database& database, const StockFilters& filters,
+                                            const RunState& state);
+
 } // namespace stock

@@ -7,6 +7,7 @@
 #include "reports/stock/core/Filters.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace stock {
 
@@ -40,5 +41,12 @@ struct Variant {
 const Variant& variantFor(Break quebra);
 // The layout a variant prints with for a report type (rgTipoRelatorio).
 QString layoutFor(const Variant& variant, int tipoRelatorio);
+
+// Every designed layout of the report ("ppReport_Contrato", ...), the names
+// the layouts are built under; the variant table names only these.
+const QStringList& layoutNames();
+// The statement whose current row keys a label list ("Q_Contrato" for
+// "Q_ContratoAna"); empty for a statement that is no list of a variant.
+QString summaryOfList(const QString& list);
 
 } // namespace stock

@@ -1,0 +1,405 @@
+// The three handler shapes. Each begins by switching off every block its
+// statement can hold, so the text after an open depends only on this open's
+// filters, run state and summary row; a parameter inside a block is bound
+// right after its block is switched on, never before.
+#include "reports/stock/core/Binding.h"
+
+#include "reports/stock/core/FieldText.h"
+#include "reports/stock/core/HandlerTable.h"
+#include "reports/stock/core/StatementCatalogue.h"
+
+#include "module/data/SqlBlocks.h"
+#include "platform/db/Query.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace stock {
+
+namespace {
+
+db::Value number(double v) { return db::Value::fromFloat(v); }
+db::Value flag(bool v) { return db::Value::fromFloat(v ? 1 : 0); }
+
+class Open {
+public:
+    Open(db::Query& query, const HandlerSpec& spec, const BindingContext& context)
+        : q(query), spec(spec), f(*context.filters), s(*context.state), summary(context.summary)
+    {
+    }
+
+    void on(const char* block) { module::AtivaBlocoSQL(q, {QString::fromLatin1(block)}, true); }
+    void set(const char* name, const db::Value& v) { q.setParam(QString::fromLatin1(name), v); }
+    void switchOff() { module::AtivaBlocoSQL(q, switchOffList(spec), false); }
+
+    // A column of the summary row; null when the row has no value there.
+    db::Value row(const char* column) const
+    {
+        if (!summary || !summary->isOpen() || summary->eof())
+            throw std::logic_error(std::string(spec.statement) + ": its summary statement has no current row");
+        const int index = summary->fieldIndex(QString::fromLatin1(column));
+        if (index < 0)
+            throw std::invalid_argument(std::string(spec.statement) + ": the summary row has no column " + column);
+        const db::Value v = summary->currentValue(index);
+        return v.isNull() || v.toText().isEmpty() ? db::Value() : v;
+    }
+    static db::Value asNumber(const db::Value& v) { return v.isNull() ? v : number(v.toFloat()); }
+    static db::Value asDate(const db::Value& v) { return v.isNull() ? v : db::Value::fromDateTime(v.toDayNumber()); }
+    static db::Value asText(const db::Value& v)
+    {
+        if (v.isNull() || !v.isNumeric())
+            return v.isNull() ? v : db::Value::fromText(v.toText());
+        const double d = v.toFloat();
+        return db::Value::fromText(d == std::trunc(d) ? QString::number(qint64(d)) : v.toText());
+    }
+
+    bool inUse(double flagValue) const { return flagValue > 0; }
+    bool has(unsigned key) const { return spec.keys & key; }
+    bool trait(unsigned t) const { return spec.traits & t; }
+
+    void company(bool bind)
+    {
+        if (integerOf(f.edt_empresa) > 0) {
+            on("P_CODIGO_EMPRESA");
+            if (bind)
+                set("P_CODIGO_EMPRESA", number(numberOf(f.edt_empresa)));
+        }
+    }
+    void lineFromFilter(bool bind)
+    {
+        if (integerOf(f.edLinha) > 0) {
+            on("P_LINHA");
+            if (bind)
+                set("P_LINHA", number(s.v_sequencialLinha));
+        }
+    }
+    void contractFromFilter(bool bind)
+    {
+        const qint64 c = integerOf(f.edContrato);
+        if (c == -1) {
+            on("SEM_CONTRATO");
+        } else if (c >= 1) {
+            on("P_CONTRATO");
+            if (bind)
+                set("P_CONTRATO", number(numberOf(f.edContrato)));
+        }
+    }
+    void chamberFromFilter(bool bind)
+    {
+        const qint64 c = integerOf(f.edCamara);
+        if (c == -1) {
+            on("P_SEM_CAMARA");
+        } else if (c >= 1) {
+            on("P_CAMARA");
+            if (bind)
+                set("P_CAMARA", number(numberOf(f.edCamara)));
+        }
+    }
+    void productionPeriod(bool bind)
+    {
+        if (f.Chk_Periodo) {
+            on("P_DATA");
+            if (bind) {
+                set("P_DATA_INICIAL", dateValue(f.DT_Inicial));
+                set("P_DATA_FINAL", periodEndValue(f.DT_Final));
+            }
+        }
+    }
+    void packingPeriod()
+    {
+        if (f.chk_dataEmbalagem) {
+            on("P_DATA_EMBALAGEM");
+            set("P_DATA_EMBALAGEM_INI", dateValue(f.DT_EmbalagemInicio));
+            set("P_DATA_EMBALAGEM_FIM", periodEndValue(f.DT_EmbalagemFim));
+        }
+    }
+    // The lot block holds the lot list's condition in every statement, the
+    // address statement's too.
+    void lists()
+    {
+        if (inUse(s.vUtilizaFiltroLote))
+            on("P_LOTE_ABATE");
+        if (inUse(s.vUtilizaFiltroEspecieMovimento))
+            on("P_ESPECIE_MOVIMENTO");
+        if (inUse(s.vUtilizaFiltroMixProduto))
+            on("P_MIX_PRODUTO");
+    }
+    void warehouseFromFilter()
+    {
+        if (integerOf(f.Edt_Almoxarifado) > 0) {
+            on("P_ALMOXARIFADO");
+            set("P_ALMOXARIFADO", number(numberOf(f.Edt_Almoxarifado)));
+        }
+    }
+    void conservation()
+    {
+        if (integerOf(f.edtConservacao) > 0) {
+            on("P_ID_TIPO_CONSERVACAO");
+            set("P_ID_TIPO_CONSERVACAO", number(numberOf(f.edtConservacao)));
+        }
+    }
+    void availableForSale()
+    {
+        if (f.chkListarSomenteCaixasDisponivel)
+            on("P_DISPONIVEL_VENDA");
+    }
+    void ordering()
+    {
+        const bool alphabetical = f.rgOrdenacao != OrdemCodigo;
+        if (trait(ExpiryOrderings) && f.cmbQuebra == Break::ProdutoValidade)
+            on(alphabetical ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
+        else
+            on(alphabetical ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
+    }
+    void inStockOnly()
+    {
+        if (!f.ckbDataBase) {
+            on("P_CANCELADO");
+            on("P_EXPEDIDO");
+        }
+    }
+    db::Value baseDate() const
+    {
+        return f.edtDataBase && f.edtDataBase->isValid() ? db::Value::fromDateTime(db::dayNumberFromDate(*f.edtDataBase))
+                                                         : db::Value();
+    }
+    void stockAge()
+    {
+        if (trait(AgeDefaults)) {
+            set("P_DIA_ESTOQUE_INI", number(numberIfAny(f.EdtDiasEstoqueIni).value_or(0)));
+            set("P_DIA_ESTOQUE_FIM", number(numberIfAny(f.EdtDiasEstoqueFim).value_or(9999)));
+        } else {
+            set("P_DIA_ESTOQUE_INI", number(numberOf(f.EdtDiasEstoqueIni)));
+            set("P_DIA_ESTOQUE_FIM", number(numberOf(f.EdtDiasEstoqueFim)));
+        }
+    }
+    void classes()
+    {
+        set("P_TENDAL", flag(f.chkTendal));
+        if (trait(TendalClassOnly))
+            return;
+        set("P_DESOSSA", flag(f.chkDesossa));
+        set("P_MIUDO", flag(f.chkMiudos));
+        set("P_SUBPRODUTO", flag(f.chkSubProduto));
+    }
+
+    db::Query& q;
+    const HandlerSpec& spec;
+    const StockFilters& f;
+    const RunState& s;
+    const db::Query* summary;
+};
+
+void summaryHandler(Open& o)
+{
+    if (o.trait(BindsProdBloqFirst))
+        o.set("FILTRA_PROD_BLOQ", number(o.f.grpbxProducaoBloqueada));
+    o.switchOff();
+    o.company(false);
+    o.lineFromFilter(false);
+    o.contractFromFilter(false);
+    o.chamberFromFilter(false);
+    o.productionPeriod(false);
+    o.packingPeriod();
+    o.lists();
+    if (o.inUse(o.s.vUtilizaFiltroDataBase))
+        o.on("P_DATA_BASE");
+    o.warehouseFromFilter();
+    o.conservation();
+    o.availableForSale();
+    o.ordering();
+    o.inStockOnly();
+}
+
+// The keys that split a summary row beyond product, line, contract,
+// chamber, day and SIF: each list restricts to exactly its row's labels.
+void splitKeys(Open& o)
+{
+    if (o.has(KeyValidade)) {
+        o.set("P_DIAS_VALIDADE", Open::asNumber(o.row("DIAS_VALIDADE")));
+        const bool byDate = o.f.cmbQuebra == Break::ProdutoValidade;
+        o.set("P_QUEBRA_VALIDADE", flag(byDate));
+        o.set("P_DATA_VALIDADE", byDate ? Open::asDate(o.row("DATA_VALIDADE")) : db::Value());
+        o.set("P_VALIDADE_BASE", o.inUse(o.s.vUtilizaFiltroDataBase) ? o.baseDate() : db::Value());
+    }
+    if (o.has(KeyLoteSeparacao))
+        o.set("P_ETIQUETA_LOTE", Open::asText(o.row("ETIQUETA_LOTE")));
+    if (o.has(KeyDataEtiqueta))
+        o.set("P_DATA_ETIQUETA", Open::asDate(o.row("DATA_ETIQUETA")));
+    if (o.has(KeyQualidade))
+        o.set("P_QUALIDADE_CARCACA", o.row("ID_QUALIDADE_CARCACA"));
+    if (o.has(KeyNomenclatura))
+        o.set("P_CODIGO_NOMENCLATURA", o.row("CODIGO_NOMENCLATURA"));
+}
+
+void listHandler(Open& o)
+{
+    const StockFilters& f = o.f;
+    o.switchOff();
+    o.set("P_SEQUENCIAL_PRODUTO", Open::asNumber(o.row("SEQUENCIAL_PRODUTO")));
+    o.stockAge();
+    o.classes();
+    o.set("FILTRA_SIF", number(o.s.vUtilizaFiltroSIF));
+    o.set("FILTRA_DATA_BASE", number(o.s.vUtilizaFiltroDataBase));
+    o.set("FILTRA_PROD_BLOQ", number(f.grpbxProducaoBloqueada));
+    if (o.has(KeySif)) {
+        o.set("P_CODIGO_SIF", Open::asText(o.row("CODIGO_SIF")));
+        o.set("P_QUEBRA_SIF", flag(f.cmbQuebra == Break::ProdutoSif));
+    }
+    if (o.has(KeyFornecedor))
+        o.set("P_FORNECEDOR", Open::asText(o.row("FORNECEDOR")));
+    splitKeys(o);
+
+    o.company(true);
+    if (o.has(KeyLinha)) {
+        const db::Value linha = o.row("SEQUENCIAL_LINHA");
+        if (!linha.isNull()) {
+            o.on("P_LINHA");
+            o.set("P_LINHA", Open::asNumber(linha));
+        }
+    } else {
+        o.lineFromFilter(true);
+    }
+    if (o.has(KeyContrato)) {
+        const db::Value contrato = o.row("ID_ORDEM_VENDA");
+        if (!contrato.isNull()) {
+            o.on("P_CONTRATO");
+            o.set("P_CONTRATO", Open::asNumber(contrato));
+        } else {
+            o.on("SEM_CONTRATO");
+        }
+    } else {
+        o.contractFromFilter(true);
+    }
+    if (o.has(KeyCamara)) {
+        // The block compares chamber codes; the row of labels in no chamber
+        // lists only those.
+        const db::Value camara = o.row("CODIGO_CAMARA");
+        if (!camara.isNull()) {
+            o.on("P_CAMARA");
+            o.set("P_CAMARA", Open::asNumber(camara));
+        } else {
+            o.on("P_SEM_CAMARA");
+        }
+    } else {
+        o.chamberFromFilter(true);
+    }
+    if (o.has(KeyRastreabilidade)) {
+        const db::Value code = o.row("RASTREABILIDADE_ORIGINAL");
+        if (!code.isNull()) {
+            o.on("P_RASTREABILIDADE");
+            o.set("P_RASTREABILIDADE", Open::asText(code));
+        } else {
+            o.on("SEM_RASTREABILIDADE");
+        }
+    }
+    if (o.has(KeyDia)) {
+        o.on("P_DATA");
+        o.set("P_DATA", Open::asDate(o.row("DATA_PRODUCAO")));
+    } else {
+        o.productionPeriod(true);
+    }
+    o.packingPeriod();
+    if (o.has(KeyAlmoxarifado)) {
+        const db::Value almoxarifado = o.row("CODIGO_ALMOXARIFADO");
+        if (!almoxarifado.isNull()) {
+            o.on("P_ALMOXARIFADO");
+            o.set("P_ALMOXARIFADO", Open::asNumber(almoxarifado));
+        }
+    }
+    o.warehouseFromFilter();
+    if (o.spec.shape == Shape::AnalyticList && !o.trait(NoAddressSplit) && f.chkAgruparEnderecadas)
+        o.on("P_QUEBRA_ENDERECAMENTO");
+    o.lists();
+    if (o.inUse(o.s.vUtilizaFiltroDataBase)) {
+        o.on("P_DATA_BASE");
+        o.set("DATA_BASE", o.baseDate());
+    }
+    o.conservation();
+    o.availableForSale();
+    o.inStockOnly();
+}
+
+void selfBoundHandler(Open& o)
+{
+    const StockFilters& f = o.f;
+    o.switchOff();
+    o.company(true);
+    o.lineFromFilter(true);
+    o.contractFromFilter(true);
+    o.chamberFromFilter(true);
+    o.productionPeriod(true);
+    o.packingPeriod();
+    o.warehouseFromFilter();
+    if (integerOf(f.Edt_Endereco) > 0) {
+        o.on("P_ENDERECO_ALMOXARIFADO");
+        o.set("ID_ENDERECO_ALMOXARIFADO", number(numberOf(f.V_Id_EnderecoAlmoxarifado)));
+    }
+    if (f.Pnl_EstruturaEnderecoVisible) {
+        const std::pair<const QString*, const char*> parts[] = {
+            {&f.Edt_CamaraRua, "P_PESQUISA_CAMARA_RUA"},
+            {&f.Edt_CamaraColuna, "P_PESQUISA_CAMARA_COLUNA"},
+            {&f.Edt_CamaraNivel, "P_PESQUISA_CAMARA_NIVEL"},
+            {&f.Edt_CamaraApto, "P_PESQUISA_CAMARA_APTO"},
+        };
+        for (const auto& [text, name] : parts) {
+            if (!text->trimmed().isEmpty()) {
+                o.on(name);
+                o.set(name, db::Value::fromText(*text));
+            }
+        }
+    }
+    o.lists();
+    if (o.inUse(o.s.vUtilizaFiltroDataBase)) {
+        o.on("P_DATA_BASE");
+        o.set("DATA_BASE", o.baseDate());
+    }
+    o.conservation();
+    o.availableForSale();
+    o.ordering();
+    o.set("P_CODIGO_PRODUTO", productCodeValue(o.q.database(), f.EdtProduto));
+    o.stockAge();
+    o.classes();
+    o.set("FILTRA_SIF", number(o.s.vUtilizaFiltroSIF));
+    o.set("TIPO_RELATORIO", number(f.rgTipoRelatorio));
+    o.set("FILTRA_PROD_BLOQ", number(f.grpbxProducaoBloqueada));
+    o.inStockOnly();
+}
+
+void runHandler(db::Query& query, const HandlerSpec& spec, const BindingContext& context)
+{
+    if (!context.filters || !context.state)
+        throw std::logic_error(std::string(spec.statement) + ": opened without filters");
+    Open o(query, spec, context);
+    switch (spec.shape) {
+    case Shape::Summary: summaryHandler(o); break;
+    case Shape::AnalyticList:
+    case Shape::AddressedList: listHandler(o); break;
+    case Shape::SelfBound: selfBoundHandler(o); break;
+    }
+}
+
+} // namespace
+
+QString handlerName(const QString& statement) { return statement + QStringLiteral("BeforeOpen"); }
+
+QStringList handledStatements() { return handledStatementNames(); }
+
+std::function<void(db::Query&)> beforeOpenHandler(const QString& name, const BindingContext& context)
+{
+    const HandlerSpec* spec = handlerSpecByHandlerName(name);
+    if (!spec)
+        throw std::invalid_argument("Unknown before-open handler: " + name.toStdString());
+    return [spec, context](db::Query& q) { runHandler(q, *spec, context); };
+}
+
+void prepareStatement(db::Query& query, const QString& statement, const BindingContext& context)
+{
+    if (!handlerSpec(statement))
+        throw std::invalid_argument("No before-open handler for statement: " + statement.toStdString());
+    query.close();
+    query.setText(statementText(statement));
+    query.beforeOpen = beforeOpenHandler(handlerName(statement), context);
+}
+
+} // namespace stock

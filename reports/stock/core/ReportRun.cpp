@@ -1,0 +1,153 @@
+// The report run: the checks, the value lists, the base-date guard, then the
+// variant of the break with its main statement bound and open. Every query
+// of the run lives on the stack or in the prepared report, so none outlives
+// the path that created it.
+#include "reports/stock/core/ReportRun.h"
+
+#include "reports/stock/core/Binding.h"
+#include "reports/stock/core/FieldText.h"
+#include "reports/stock/core/RunChecks.h"
+#include "reports/stock/core/ValueLists.h"
+
+#include "module/data/QueryHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <stdexcept>
+
+namespace stock {
+
+namespace {
+
+db::Value number(double v) { return db::Value::fromFloat(v); }
+db::Value flag(bool v) { return db::Value::fromFloat(v ? 1 : 0); }
+
+class PreparedVariant final : public PreparedReport {
+public:
+    PreparedVariant(db::Database& database, const StockFilters& filters, const RunState& state, const Variant& variant)
+        : filters_(filters), state_(state), variant_(variant), main_(&database), analytic_(&database),
+          addressed_(&database)
+    {
+        prepareStatement(main_, QString::fromLatin1(variant.mainQuery), {&filters_, &state_, nullptr});
+        const bool analytic = filters_.rgTipoRelatorio == Analitico;
+        if (analytic && variant.analyticList) {
+            prepareStatement(analytic_, QString::fromLatin1(variant.analyticList), {&filters_, &state_, &main_});
+            hasAnalytic_ = true;
+        }
+        if (analytic && filters_.chkAgruparEnderecadas && variant.addressedList) {
+            prepareStatement(addressed_, QString::fromLatin1(variant.addressedList), {&filters_, &state_, &main_});
+            hasAddressed_ = true;
+        }
+    }
+
+    const StockFilters& filters() const override { return filters_; }
+    const RunState& state() const override { return state_; }
+    const Variant& variant() const override { return variant_; }
+    QString layoutName() const override { return layoutFor(variant_, filters_.rgTipoRelatorio); }
+    db::Query& mainQuery() override { return main_; }
+    db::Query* analyticList() override { return hasAnalytic_ ? &analytic_ : nullptr; }
+    db::Query* addressedList() override { return hasAddressed_ ? &addressed_ : nullptr; }
+    void reopenLists() override
+    {
+        for (db::Query* list : {analyticList(), addressedList()}) {
+            if (list) {
+                list->close();
+                list->open();
+            }
+        }
+    }
+
+    // Steps 12.1 to 12.3: the run's parameters by name, then the open that
+    // runs the statement's handler.
+    void open()
+    {
+        main_.close();
+        bindRunParameters();
+        main_.open();
+    }
+
+private:
+    void bindRunParameters()
+    {
+        if (variant_.parameters == RunParameters::None)
+            return;
+        const StockFilters& f = filters_;
+        const bool carcass = variant_.parameters == RunParameters::CarcassOnly;
+        auto set = [this](const char* name, const db::Value& v) { main_.setParam(QString::fromLatin1(name), v); };
+        set("P_CODIGO_PRODUTO", productCodeValue(main_.database(), f.EdtProduto));
+        set("P_CODIGO_EMPRESA", number(numberOf(f.edt_empresa)));
+        set("P_LINHA", number(state_.v_sequencialLinha));
+        set("P_CAMARA", number(numberOf(f.edCamara)));
+        set("P_CONTRATO", number(numberOf(f.edContrato)));
+        // Bound also with "Data Produção" off: edits never filled give null.
+        set("P_DATA_INICIAL", dateValue(f.DT_Inicial));
+        set("P_DATA_FINAL", periodEndValue(f.DT_Final));
+        set("P_DIA_ESTOQUE_INI", number(numberOf(f.EdtDiasEstoqueIni)));
+        set("P_DIA_ESTOQUE_FIM", number(numberOf(f.EdtDiasEstoqueFim)));
+        set("P_TENDAL", flag(f.chkTendal));
+        if (!carcass) {
+            set("P_DESOSSA", flag(f.chkDesossa));
+            set("P_MIUDO", flag(f.chkMiudos));
+            set("P_SUBPRODUTO", flag(f.chkSubProduto));
+        }
+        set("FILTRA_SIF", number(state_.vUtilizaFiltroSIF));
+        set("FILTRA_PROD_BLOQ", number(f.grpbxProducaoBloqueada));
+        set("DATA_BASE", f.edtDataBase && f.edtDataBase->isValid()
+                             ? db::Value::fromDateTime(db::dayNumberFromDate(*f.edtDataBase))
+                             : db::Value());
+        set("P_ID_TIPO_CONSERVACAO", number(numberOf(f.edtConservacao)));
+        if (!carcass)
+            set("FILTRA_DATA_BASE", number(state_.vUtilizaFiltroDataBase));
+        if (variant_.parameters == RunParameters::WithGrouping) {
+            set("AGRUPA_SIF", number(variant_.agrupaSif));
+            set("AGRUPA_VALIDADE", number(variant_.agrupaValidade));
+        }
+    }
+
+    StockFilters filters_;
+    RunState state_;
+    const Variant& variant_;
+    db::Query main_;
+    db::Query analytic_;
+    db::Query addressed_;
+    bool hasAnalytic_ = false;
+    bool hasAddressed_ = false;
+};
+
+} // namespace
+
+RunOutcome runReport(StockFilters& filters, RunState& state, const RunEnvironment& environment)
+{
+    if (!environment.database)
+        throw std::invalid_argument("runReport: no database");
+    db::Database& database = *environment.database;
+
+    const double today = module::DataServidor(database);
+    auto lineKey = [&database](const QString& code) {
+        return module::ValorCampo(database, QStringLiteral("VORNA_VEN.LINHA"), QStringLiteral("SEQUENCIAL_LINHA"),
+                                  QStringLiteral("CODIGO_LINHA"), QString(), code);
+    };
+    if (auto refused = checkFilters(filters, state, today, lineKey))
+        return *refused;
+
+    writeValueLists(database, filters, state, environment.warn);
+    if (auto refused = checkBaseDate(database, filters, state))
+        return *refused;
+
+    if (filters.cmbQuebra == Break::None)
+        return NothingToShow{};
+    std::unique_ptr<PreparedReport> prepared = openVariant(database, filters, state);
+    const Variant& variant = prepared->variant();
+    if (variant.noRowMessage && prepared->mainQuery().eof())
+        return Refusal{QString::fromUtf8(variant.noRowMessage), variant.noRowBox, QString()};
+    return prepared;
+}
+
+std::unique_ptr<PreparedReport> openVariant(db::Database& database, const StockFilters& filters, const RunState& state)
+{
+    auto prepared = std::make_unique<PreparedVariant>(database, filters, state, variantFor(filters.cmbQuebra));
+    prepared->open();
+    return prepared;
+}
+
+} // namespace stock

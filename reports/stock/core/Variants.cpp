@@ -1,0 +1,98 @@
+// The variant choice table as data: one row per break, in list order.
+#include "reports/stock/core/Variants.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace stock {
+
+namespace {
+
+constexpr const char* kNoRowNomenclatura = "Não existe dados para Impressão";
+constexpr const char* kNoRowCamaraEndereco =
+    "Atenção! Para os parâmetros informados não existe dados para ser impresso!";
+
+using P = RunParameters;
+
+// clang-format off
+const std::array<Variant, kBreakCount> kVariants{{
+    {Break::Linha, "Q_Linha", "ppReport_Linha", nullptr,
+     "ppSRL", "Q_LinhaAna", "ppSubReportEnderecadas", "Q_LinhaAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::Contrato, "Q_Contrato", "ppReport_Contrato", nullptr,
+     "ppSROP", "Q_ContratoAna", "ppSubReportContratoEnderecados", "Q_ContratoAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::DataProducao, "Q_Data", "ppReport_Data", nullptr,
+     "ppSRData", "Q_DataAna", "ppSubReportDataEnderecadas", "Q_DataAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::DataEmbalagem, "Q_DataEmbalagem", "ppReport_DataEmbalagem", nullptr,
+     "ppSubReport7", "Q_DataEmbalagemAna", "ppSubReport8", "Q_DataEmbalagemAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::Produto, "Q_Produto", "ppReport_Produto", nullptr,
+     "ppSRProdutoAna", "Q_ProdutoAna", "ppSRProdutoAnaEnderecadas", "Q_ProdutoAnaEnderecadas", P::WithGrouping, 0, 0, nullptr, BoxType::Warning},
+    {Break::Camara, "Q_Camara", "ppReport_Camara", nullptr,
+     "ppSRCamara", "Q_CamaraAna", nullptr, nullptr, P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::Rastreabilidade, "Q_Rastreabilidade", "ppReport_Rastreabilidade", nullptr,
+     "ppSRR", "Q_RastreabilidadeAna", "ppSubReportRastreabilidadeEnderecadas", "Q_RastreabilidadeAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::ProdutoValidade, "Q_Produto", "ppReport_Produto", nullptr,
+     "ppSRProdutoAna", "Q_ProdutoAna", "ppSRProdutoAnaEnderecadas", "Q_ProdutoAnaEnderecadas", P::WithGrouping, 0, 1, nullptr, BoxType::Warning},
+    {Break::ProdutoSif, "Q_Produto", "ppReport_Produto", nullptr,
+     "ppSRProdutoAna", "Q_ProdutoAna", "ppSRProdutoAnaEnderecadas", "Q_ProdutoAnaEnderecadas", P::WithGrouping, 1, 0, nullptr, BoxType::Warning},
+    {Break::FamiliaGrupo, "Q_Grupo", "ppReport_Grupo", nullptr,
+     "ppSubReport1", "Q_GrupoAna", "ppSubReport2", "Q_GrupoAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::TipoConservacao, "Q_TipoConservacao", "ppReport_TipoConservacao", nullptr,
+     "ppSubReport3", "Q_TipoConservacaoAna", "ppSubReport4", "Q_TipoConservacaoAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::ClassificacaoAbate, "qryLinhaAbate", "ppReport_LinhaAbate", nullptr,
+     "ppSubReport5", "qryLinhaAbateAnalitico", "ppSubReport6", "qryLinhaAbateAnaliticoEnd", P::CarcassOnly, 0, 0, nullptr, BoxType::Warning},
+    {Break::Nomenclatura, "Q_Nomenclatura", "ppReport_Nomenclatura", nullptr,
+     "ppSRL_Nomenclatura", "Q_NomenclaturaAna", "ppSubReportEnderecadas_Nomenclatura", "Q_NomenclaturaAnaEnderecada", P::Standard, 0, 0, kNoRowNomenclatura, BoxType::Warning},
+    {Break::LoteSeparacao, "Q_LoteSeparacao", "ppReport_LoteSeparacao", nullptr,
+     "ppSRLoteSeparacaoAna", "Q_LoteSeparacaoAna", "ppSRLoteSeparacaoAnaEnderecadas", "Q_LoteSeparacaoAnaEnderecadas", P::WithGrouping, 0, 0, nullptr, BoxType::Warning},
+    {Break::CamaraEndereco, "Q_CamaraEndereco", "ppR_CamaraEnderecoSintetico", "ppR_CamaraEnderecoAnalitico",
+     nullptr, nullptr, nullptr, nullptr, P::None, 0, 0, kNoRowCamaraEndereco, BoxType::Information},
+    {Break::Almoxarifado, "Q_Almoxarifado", "ppReportAlmoxarifado", nullptr,
+     "ppSubReportAlmoxarifadoAna", "Q_AlmoxarifadoAna", "ppSubReportAlmoxarifadoAnaEnderecadas", "Q_AlmoxarifadoAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
+    {Break::DataFornecedor, "Q_DataFornecedor", "ppReport_DataFornecedor", nullptr,
+     "SRCamaraForn", "Q_DataAnaFornecedor", "ppSubReport10Forn", "Q_DataAnaEnderecadasFornecedor", P::Standard, 0, 0, nullptr, BoxType::Warning},
+}};
+// clang-format on
+
+} // namespace
+
+const Variant& variantFor(Break quebra)
+{
+    const int index = breakIndex(quebra);
+    if (index < 0 || index >= kBreakCount)
+        throw std::out_of_range("no variant for break " + std::to_string(index));
+    return kVariants[std::size_t(index)];
+}
+
+QString layoutFor(const Variant& variant, int tipoRelatorio)
+{
+    if (variant.analyticLayout && tipoRelatorio == Analitico)
+        return QString::fromLatin1(variant.analyticLayout);
+    return QString::fromLatin1(variant.layout);
+}
+
+const QStringList& layoutNames()
+{
+    static const QStringList names{
+        "ppReport_Linha",          "ppReport_Contrato",       "ppReport_Data",
+        "ppReport_DataEmbalagem",  "ppReport_Produto",        "ppReport_Camara",
+        "ppReport_Rastreabilidade", "ppReport_Grupo",         "ppReport_TipoConservacao",
+        "ppReport_LinhaAbate",     "ppReport_Nomenclatura",   "ppReport_LoteSeparacao",
+        "ppR_CamaraEnderecoSintetico", "ppR_CamaraEnderecoAnalitico", "ppReportAlmoxarifado",
+        "ppReport_DataFornecedor",
+    };
+    return names;
+}
+
+QString summaryOfList(const QString& list)
+{
+    for (const Variant& v : kVariants) {
+        if ((v.analyticList && list == QLatin1String(v.analyticList))
+            || (v.addressedList && list == QLatin1String(v.addressedList)))
+            return QString::fromLatin1(v.mainQuery);
+    }
+    if (list == QLatin1String("Q_CamaraAnaEnderecadas")) // a copy of the chamber list no variant opens
+        return QStringLiteral("Q_Camara");
+    return {};
+}
+
+} // namespace stock
