@@ -48,7 +48,9 @@ int Document::fontIndex(const FontSpec& fontSpec)
 
 std::size_t Document::memoryUsed() const
 {
-    std::size_t bytes = sizeof(*this);
+    std::size_t bytes = sizeof(*this) + outline.capacity() * sizeof(OutlineEntry);
+    for (const OutlineEntry& e : outline)
+        bytes += e.text.capacity() * sizeof(QChar);
     for (const Page& p : pages) {
         bytes += sizeof(Page) + p.items.capacity() * sizeof(PageItem);
         for (const PageItem& item : p.items) {

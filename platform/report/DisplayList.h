@@ -55,10 +55,21 @@ struct Page {
     const TextItem* findText(const QString& text) const;
 };
 
+// A group's start, for the preview's outline: its nesting level (0 the
+// outermost group), what its header printed, and the page it starts on.
+struct OutlineEntry {
+    int level = 0;
+    QString text;
+    int pageIndex = 0;
+
+    bool operator==(const OutlineEntry&) const = default;
+};
+
 struct Document {
     QString name;
     std::vector<FontSpec> fonts;
     std::vector<Page> pages;
+    std::vector<OutlineEntry> outline; // in report order
 
     int fontIndex(const FontSpec& fontSpec);
     int pageCount() const { return int(pages.size()); }

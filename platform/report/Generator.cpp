@@ -33,6 +33,7 @@ struct Snapshot {
     PageNumbering numbering;
     std::size_t pageCount = 0;
     std::size_t itemCount = 0;
+    std::size_t outlineCount = 0;
     int row = 0;
     bool atTop = false;
 };
@@ -88,7 +89,7 @@ private:
     Rendered renderBand(Band& band, bool skipSubReports = true);
     void place(const Block& block, double x, double y);
     void printBlock(const Block& block, double x, int reprintLimit);
-    bool printBand(Band& band, int reprintLimit);
+    bool printBand(Band& band, int reprintLimit, QString* printedText = nullptr);
 
     void startPage();
     void finishPage();
@@ -183,14 +184,23 @@ void Generator::printBlock(const Block& block, double x, int reprintLimit)
     flow_.advance(block.height);
 }
 
-// Runs the band's event, then prints it unless the event (or the design) hid it.
-bool Generator::printBand(Band& band, int reprintLimit)
+// Runs the band's event, then prints it unless the event (or the design) hid
+// it. printedText, when given, receives the band's texts joined by spaces.
+bool Generator::printBand(Band& band, int reprintLimit, QString* printedText)
 {
     if (band.beforePrint)
         band.beforePrint(band);
     if (!band.visible || !band.isUsed())
         return false;
-    printBlock(renderBand(band).block, layout_.page.marginLeft, reprintLimit);
+    const Rendered r = renderBand(band);
+    if (printedText) {
+        QStringList texts;
+        for (const PageItem& item : r.block.items)
+            if (const auto* t = std::get_if<TextItem>(&item); t && !t->text.trimmed().isEmpty())
+                texts << t->text.simplified();
+        *printedText = texts.join(u' ');
+    }
+    printBlock(r.block, layout_.page.marginLeft, reprintLimit);
     return true;
 }
 
@@ -268,7 +278,8 @@ void Generator::newPage(int reprintLimit)
 
 Snapshot Generator::snapshot(int row) const
 {
-    return Snapshot{state_, flow_, numbering_, doc_.pages.size(), doc_.pages.back().items.size(), row, flow_.atBodyTop()};
+    return Snapshot{state_, flow_, numbering_, doc_.pages.size(), doc_.pages.back().items.size(), doc_.outline.size(),
+                    row, flow_.atBodyTop()};
 }
 
 void Generator::restore(const Snapshot& s)
@@ -278,6 +289,7 @@ void Generator::restore(const Snapshot& s)
     numbering_ = s.numbering;
     doc_.pages.resize(s.pageCount);
     doc_.pages.back().items.resize(s.itemCount);
+    doc_.outline.resize(s.outlineCount);
 }
 
 void Generator::openGroup(int level, int row)
@@ -295,7 +307,10 @@ void Generator::openGroup(int level, int row)
     }
     if (g.keepTogether && !retrying_[level])
         snapshots_[level] = snapshot(row);
-    printBand(g.header, level);
+    QString printed;
+    if (!printBand(g.header, level, &printed) || printed.isEmpty())
+        printed = state_.keys[std::size_t(level)]; // a group without a header text is named by its value
+    doc_.outline.push_back({level, printed, int(doc_.pages.size()) - 1});
     state_.openGroups = level + 1;
 }
 
@@ -509,6 +524,7 @@ GenerateStatus generatePages(Layout& layout, Document& doc, const GenerateOption
 {
     doc.pages.clear();
     doc.fonts.clear();
+    doc.outline.clear();
     Generator gen(layout, doc, options);
     try {
         gen.run();
