@@ -33,31 +33,45 @@ int PageViewer::pageCount() const
 
 bool PageViewer::generate()
 {
-    if (!report_)
+    if (!report_ || generating_)
         return false;
     cancelRequested_ = false;
+    setHighlights(-1, {});
     report::ProgressFn previous = report_->progress;
     report_->progress = [this, previous](int pages) {
         setStatus(QStringLiteral("Gerando página %1").arg(pages));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A rolled-back group may have taken pages away again.
+        page_ = std::min(page_, std::max(0, pages - 1));
+        emit pagesChanged();
+        if (pages == 1) {
+            updateScrollBars();
+            viewport()->update();
+            emit pageChanged();
+        }
+        // User input too: the first pages can be read, and closing cancels.
+        QCoreApplication::processEvents();
         return !cancelRequested_ && (!previous || previous(pages));
     };
-    report::GenerateStatus result;
-    try {
-        result = report_->generate();
-    } catch (...) {
-        report_->progress = previous;
-        throw;
-    }
-    report_->progress = previous;
-    page_ = 0;
+    struct Restore {
+        PageViewer* v;
+        report::ProgressFn previous;
+        ~Restore()
+        {
+            v->report_->progress = previous;
+            v->generating_ = false;
+        }
+    } restore{this, previous};
+    generating_ = true;
+    const report::GenerateStatus result = report_->generate();
+    page_ = std::min(page_, std::max(0, pageCount() - 1));
     updateScrollBars();
     viewport()->update();
+    emit pagesChanged();
     if (result == report::GenerateStatus::Cancelled) {
         setStatus(QStringLiteral("Cancelado"));
         return false;
     }
-    setStatus(QStringLiteral("Página 1 de %1").arg(pageCount()));
+    setStatus(QStringLiteral("Página %1 de %2").arg(page_ + 1).arg(pageCount()));
     emit pageChanged();
     return true;
 }
@@ -133,13 +147,57 @@ void PageViewer::paintEvent(QPaintEvent*)
     p.fillRect(viewport()->rect(), backgroundColor);
     const double scale = pixelsPerMm();
     const QSizeF size = pageSizeMm() * scale;
-    double x = pageMargin - horizontalScrollBar()->value();
-    if (size.width() + 2 * pageMargin < viewport()->width())
-        x = (viewport()->width() - size.width()) / 2;
-    const QPointF origin(x, pageMargin - verticalScrollBar()->value());
+    const QPointF origin = viewportPoint({0, 0});
     p.fillRect(QRectF(origin, size), pageColor);
     if (report_ && page_ < report_->pageCount())
         report_->paintPage(page_, p, scale, origin);
+    if (highlightPage_ == page_ && !highlights_.empty()) {
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < int(highlights_.size()); ++i) {
+            const QRectF& r = highlights_[std::size_t(i)];
+            p.setBrush(i == currentHighlight_ ? QColor(255, 140, 0, 120) : QColor(255, 230, 0, 90));
+            p.drawRect(QRectF(origin + r.topLeft() * scale, r.size() * scale).adjusted(-1, -1, 1, 1));
+        }
+    }
+}
+
+void PageViewer::hideEvent(QHideEvent* event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    if (generating_)
+        cancelGeneration();
+}
+
+void PageViewer::setHighlights(int pageIndex, std::vector<QRectF> rects, int current)
+{
+    highlightPage_ = pageIndex;
+    highlights_ = std::move(rects);
+    currentHighlight_ = current;
+    viewport()->update();
+}
+
+QPointF PageViewer::viewportPoint(QPointF mm) const
+{
+    const double scale = pixelsPerMm();
+    const QSizeF size = pageSizeMm() * scale;
+    double x = pageMargin - horizontalScrollBar()->value();
+    if (size.width() + 2 * pageMargin < viewport()->width())
+        x = (viewport()->width() - size.width()) / 2;
+    return QPointF(x, pageMargin - verticalScrollBar()->value()) + mm * scale;
+}
+
+void PageViewer::ensureVisible(const QRectF& mm)
+{
+    const double scale = pixelsPerMm();
+    // Positions on the scrolled canvas: the page starts pageMargin in.
+    const QRectF r(QPointF(pageMargin, pageMargin) + mm.topLeft() * scale, mm.size() * scale);
+    const int margin = 40;
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    if (r.top() < v->value() || r.bottom() > v->value() + viewport()->height())
+        v->setValue(int(r.center().y() - viewport()->height() / 2.0));
+    if (h->maximum() > 0 && (r.left() < h->value() || r.right() > h->value() + viewport()->width()))
+        h->setValue(int(r.left()) - margin);
 }
 
 bool PageViewer::print()

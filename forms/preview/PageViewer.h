@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 
 #include <QAbstractScrollArea>
+#include <vector>
 
 namespace forms {
 
@@ -20,9 +21,13 @@ public:
     void setReport(report::Report* report);
     report::Report* report() const { return report_; }
 
-    // Generates the report's pages, showing progress in the status; false when cancelled.
+    // Generates the report's pages, showing progress in the status; false
+    // when cancelled. The first page shows as soon as it is finished, and the
+    // window answers the user while later pages generate; hiding the viewer
+    // cancels.
     bool generate();
     void cancelGeneration() { cancelRequested_ = true; }
+    bool isGenerating() const { return generating_; }
 
     int absolutePageNo() const { return page_ + 1; }
     int pageCount() const;
@@ -43,6 +48,15 @@ public:
     // Prints the generated pages through the report's print dialog.
     bool print();
 
+    // Marks found text on one page (mm rectangles); current is the index of
+    // the one to tell apart, -1 for none. An empty list clears the marks.
+    void setHighlights(int pageIndex, std::vector<QRectF> rects, int current = -1);
+    const std::vector<QRectF>& highlights() const { return highlights_; }
+    // Scrolls so that the rectangle (mm on the current page) is in view.
+    void ensureVisible(const QRectF& mm);
+    // Where a point of the current page (mm) is in the viewport.
+    QPointF viewportPoint(QPointF mm) const;
+
     QColor pageColor;
     QColor backgroundColor;
     int pageMargin = 30;
@@ -50,10 +64,13 @@ public:
 signals:
     void pageChanged();
     void statusChanged();
+    // The number of generated pages changed (while generating, or a new run).
+    void pagesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void setStatus(const QString& text);
@@ -66,6 +83,10 @@ private:
     int percent_ = 100;
     QString status_;
     bool cancelRequested_ = false;
+    bool generating_ = false;
+    int highlightPage_ = -1;
+    std::vector<QRectF> highlights_;
+    int currentHighlight_ = -1;
 };
 
 } // namespace forms

@@ -1,5 +1,6 @@
 // TF_Preview: construction of the window and its handlers.
 #include "forms/preview/U_Preview.h"
+#include "forms/preview/PreviewNavigation.h"
 
 #include "platform/db/FormatSettings.h"
 
@@ -122,7 +123,8 @@ void TF_Preview::build()
     ppViewer1->backgroundColor = palette().color(QPalette::Dark);
     ppViewer1->pageMargin = 30;
     ppViewer1->setZoomMode(PageViewer::ZoomMode::PageWidth);
-    root->addWidget(ppViewer1, 1);
+    Navigation = new PreviewNavigation(this, ppViewer1);
+    root->addWidget(Navigation, 1);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -174,6 +176,11 @@ void TF_Preview::guarded(F&& f)
         if (prompts_.showError)
             prompts_.showError(this, QString::fromUtf8(e.what()));
     }
+}
+
+void TF_Preview::bindLanguage(ui::LanguageDispatcher* dispatcher)
+{
+    Navigation->bindLanguage(dispatcher);
 }
 
 void TF_Preview::attach(report::Report* Report)

@@ -16,8 +16,13 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+namespace ui {
+class LanguageDispatcher;
+}
+
 namespace forms {
 
+class PreviewNavigation;
 
 class TF_Preview : public QDialog {
     Q_OBJECT
@@ -53,6 +58,10 @@ public:
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* Sair1;
+    // Outline, thumbnails and text search around the page view.
+    PreviewNavigation* Navigation;
+    // The navigation's texts follow the module's language.
+    void bindLanguage(ui::LanguageDispatcher* dispatcher);
 
     void FormShow();
     void NumEdit1Enter();

@@ -133,6 +133,8 @@ void TF_Print_Form5::Preview(QObject*, report::Report* Report)
         TF_Preview* window;
         ~Release() { ui::Application::instance().release(window); }
     } release{window};
+    if (module::objects().DataModule_Library)
+        window->bindLanguage(&module::dataModule().siLangDispatcher_Main);
     window->attach(Report);
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
     ui::prompts().showModal(*window);
