@@ -19,4 +19,8 @@ void installRoutines(sqlite3* db);
 // empty name returns to the installation's user.
 void setSessionUser(sqlite3* db, const QString& user);
 
+// The date format of the connection's session (NLS_DATE_FORMAT), for
+// tools that print dates the way the session shows them.
+QString sessionDateFormat(sqlite3* db);
+
 } // namespace hostdb

@@ -14,6 +14,7 @@
 #include "hostdb/SqliteUtil.h"
 
 #include "platform/db/Value.h"
+#include "platform/sql/OracleSession.h"
 
 #include <QDateTime>
 #include <cstring>
@@ -66,6 +67,12 @@ void destroySession(void* p)
 
 void sessionAnchor(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
 
+void sessionSource(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    auto* session = static_cast<Session*>(sqlite3_user_data(ctx));
+    sqlite3_result_pointer(ctx, &session->source, sql::kSessionSourceType, nullptr);
+}
+
 } // namespace
 
 Session* sessionOf(sqlite3* db)
@@ -92,6 +99,12 @@ Session& attachSession(sqlite3* db)
         throw std::runtime_error("cannot register the session of a connection");
     }
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, session);
+    // The adapter's conversions on this connection follow this session.
+    session->source.nls = [session] { return sessionNls(*session); };
+    session->source.clock = [session] { return serverClock(*session); };
+    if (sqlite3_create_function_v2(db, "host_session_source", 0, SQLITE_UTF8, session, sessionSource, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot register the session source of a connection");
     return *session;
 }
 

@@ -5,6 +5,8 @@
 
 #include "hostdb/Nls.h"
 
+#include "platform/sql/OracleSession.h"
+
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -33,6 +35,9 @@ struct Session {
     // Above 0 while the stand-in runs statements of its own inside a call;
     // those must not move the clock of the statement that made the call.
     int innerDepth = 0;
+
+    // What the adapter's conversions read of this session.
+    sql::SessionSource source;
 
     // Counts top-level statement executions (see the trace hook).
     quint64 statementSerial = 0;

@@ -88,7 +88,7 @@ void hostToDate(RoutineCall& c)
         c.setNull();
         return;
     }
-    const auto day = parseDate(text, sessionNls(c.session()).dateFormat, QDate::currentDate().year());
+    const auto day = parseDate(text, sessionNls(c.session()).dateFormat, serverClock(c.session()));
     if (!day)
         throw RoutineError{QStringLiteral("ORA-01861: o literal não corresponde à string de formato (%1)")
                                .arg(sessionNls(c.session()).dateFormat)};
@@ -144,6 +144,16 @@ void installSessionRoutines(Session& s)
     registerRoutine(s, "vorna__pkg_vorna__get_empresa", 0, getEmpresa);
     registerRoutine(s, "vorna__pkg_vorna__set_empresa", 1, setEmpresa);
     registerRoutine(s, "vorna__set_nls_parameters", 0, setNlsParameters);
+}
+
+QString sessionDateFormat(sqlite3* db)
+{
+    Session* session = sessionOf(db);
+    if (!session) {
+        installRoutines(db);
+        session = sessionOf(db);
+    }
+    return sessionNls(*session).dateFormat;
 }
 
 void setSessionUser(sqlite3* db, const QString& user)

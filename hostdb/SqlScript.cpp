@@ -1,6 +1,8 @@
 // Script splitting, bind arguments and TSV cells of the command-line tool.
 #include "hostdb/SqlScript.h"
 
+#include "platform/sql/OracleFormats.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -125,7 +127,7 @@ std::optional<BindArgument> parseBindArgument(const QString& argument)
     return out;
 }
 
-QString tsvCell(const db::Value& value, bool isDate)
+QString tsvCell(const db::Value& value, bool isDate, const QString& dateMask)
 {
     switch (value.kind()) {
     case db::Value::Kind::Null: return {};
@@ -136,6 +138,9 @@ QString tsvCell(const db::Value& value, bool isDate)
         break;
     default: break;
     }
+    QString masked;
+    if (isDate && value.isNumeric() && !dateMask.isEmpty() && sql::formatDate(value.toFloat(), dateMask, masked))
+        return masked;
     if (isDate && value.isNumeric()) {
         const QDateTime dt = db::dateTimeFromDayNumber(value.toFloat());
         return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)

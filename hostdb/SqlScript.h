@@ -30,8 +30,9 @@ struct BindArgument {
 // force the type; an empty value is null. Null for a malformed argument.
 std::optional<BindArgument> parseBindArgument(const QString& argument);
 
-// One value as a TSV cell: null empty, dates as yyyy-MM-dd[ HH:mm:ss],
-// tabs, line breaks and backslashes escaped.
-QString tsvCell(const db::Value& value, bool isDate);
+// One value as a TSV cell: null empty, dates in the given Oracle date mask
+// (the session's) or, without one, as yyyy-MM-dd[ HH:mm:ss]; tabs, line
+// breaks and backslashes escaped.
+QString tsvCell(const db::Value& value, bool isDate, const QString& dateMask = {});
 
 } // namespace hostdb

@@ -20,7 +20,7 @@
 
 namespace {
 
-void printRows(db::Query& query, QTextStream& out)
+void printRows(db::Query& query, QTextStream& out, const QString& dateMask)
 {
     QStringList header;
     for (int c = 0; c < query.fieldCount(); ++c)
@@ -31,7 +31,7 @@ void printRows(db::Query& query, QTextStream& out)
         for (int c = 0; c < query.fieldCount(); ++c) {
             const db::FieldType type = query.columnType(c);
             cells << hostdb::tsvCell(query.currentValue(c),
-                                     type == db::FieldType::Date || type == db::FieldType::DateTime);
+                                     type == db::FieldType::Date || type == db::FieldType::DateTime, dateMask);
         }
         out << cells.join(u'\t') << '\n';
     }
@@ -109,7 +109,7 @@ int runSql(const QStringList& args)
             }
             query.open();
             if (query.fieldCount() > 0)
-                printRows(query, out);
+                printRows(query, out, hostdb::sessionDateFormat(database.handle()));
             else
                 out << "-- " << sqlite3_changes(database.handle()) << " row(s) changed\n";
             query.close();

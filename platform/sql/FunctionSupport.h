@@ -2,6 +2,9 @@
 // number, reading arguments, and returning text where '' is NULL.
 #pragma once
 
+#include "platform/sql/OracleFormats.h"
+#include "platform/sql/OracleSession.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -10,16 +13,18 @@
 
 namespace sql::fn {
 
-// How Oracle prints a number with no format: no trailing ".0", no leading
-// zero before the point (0.5 is ".5").
+// The NLS conventions and the clock of the session running the function.
+inline Nls nlsOf(sqlite3_context* ctx) { return sessionNls(sqlite3_context_db_handle(ctx)); }
+inline double todayOf(sqlite3_context* ctx) { return sessionToday(sqlite3_context_db_handle(ctx)); }
+// How Oracle prints a number with no format, "." as the decimal character.
 QString numberText(double v);
 // A value as text the way Oracle converts it; a null QString for NULL.
+// Without ctx, numbers print with "."; with it, in the session's form.
 QString text(sqlite3_value* v);
-// Parses Oracle number text (blanks around it allowed; ',' taken as the
-// decimal point when there is no '.'); nullopt when it is no number.
-std::optional<double> parseNumber(const QString& s);
-// A numeric argument; text is converted, and an error (ORA-01722) is set
-// on ctx when it is no number. nullopt for NULL or after an error.
+QString text(sqlite3_context* ctx, sqlite3_value* v);
+// A numeric argument; text is read under the session's decimal character,
+// and an error (ORA-01722) is set on ctx when it is no number. nullopt for
+// NULL or after an error.
 std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& failed);
 // Both numeric arguments of a two-argument function; nullopt when either is
 // NULL (the result is then set to NULL) or not a number (the error is set).
@@ -34,21 +39,15 @@ struct DateParts {
 };
 DateParts dateParts(double dayNumber);
 double dayNumber(const DateParts& p);
-// Parses the module's date text forms: dd/mm/yyyy or yyyy-mm-dd, with an
-// optional hh:mi[:ss]; nullopt when it is none of them.
-std::optional<double> parseDefaultDate(const QString& s);
-
-// Oracle date formats (TO_CHAR, TO_DATE). Formatting returns false for a
-// format element it does not know; parsing returns nullopt on mismatch.
-bool formatDate(double dayNumber, const QString& format, QString& out);
-std::optional<double> parseDate(const QString& text, const QString& format, QString& error);
-// Oracle number formats (TO_CHAR(n, '09')); false for an unknown element.
-bool formatNumber(double v, const QString& format, QString& out);
-// True when a format string is a date format rather than a number format.
-bool isDateFormat(const QString& format);
+// Text to date with no mask: the session's date format; the ISO form
+// yyyy-mm-dd[ hh24:mi:ss] is taken too. Sets *error on failure.
+std::optional<double> parseSessionDate(sqlite3_context* ctx, const QString& s, QString* error);
+// A date as text with no mask: in the session's date format.
+QString sessionDateText(sqlite3_context* ctx, double dayNumber);
 
 // TRUNC(date[, 'fmt']), shared by ora_trunc when it meets a text format.
 void truncDate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void roundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 // Sets the result and returns true when the value is text of plain digits,
 // the common case of a text-to-number conversion; false leaves it untouched.

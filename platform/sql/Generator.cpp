@@ -370,6 +370,11 @@ private:
             list(e.args, 0);
             o_ += u')';
             return;
+        case Special::Round:
+            o_ += isDate(e.args[0]->type) ? QStringLiteral("ora_round_date(") : QStringLiteral("ora_round(");
+            list(e.args, 0);
+            o_ += u')';
+            return;
         case Special::ToChar:
             o_ += isDate(e.args[0]->type) ? QStringLiteral("ora_to_char_date(") : QStringLiteral("ora_to_char(");
             list(e.args, 0);

@@ -20,47 +20,6 @@ double roundHalfAway(double v, int places)
 
 } // namespace
 
-std::optional<double> parseNumber(const QString& s)
-{
-    QString t = s.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (!t.contains(u'.') && t.count(u',') == 1)
-        t.replace(u',', u'.');
-    // Oracle takes digits, one point, a sign and an exponent; nothing else.
-    qsizetype i = 0;
-    if (t[i] == u'+' || t[i] == u'-')
-        ++i;
-    bool digits = false;
-    while (i < t.size() && t[i].isDigit()) {
-        ++i;
-        digits = true;
-    }
-    if (i < t.size() && t[i] == u'.') {
-        ++i;
-        while (i < t.size() && t[i].isDigit()) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-            ++i;
-        if (i >= t.size() || !t[i].isDigit())
-            return std::nullopt;
-        while (i < t.size() && t[i].isDigit())
-            ++i;
-    }
-    if (i != t.size())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
-
 std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& failed)
 {
     switch (sqlite3_value_type(v)) {
@@ -71,7 +30,7 @@ std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& faile
         const QString s = text(v);
         if (s.isEmpty())
             return std::nullopt;
-        const auto n = parseNumber(s);
+        const auto n = parseNumber(s, nlsOf(ctx));
         if (!n) {
             sqlite3_result_error(ctx, kInvalidNumber, -1);
             failed = true;
@@ -103,102 +62,6 @@ void resultNumber(sqlite3_context* ctx, double v)
         sqlite3_result_double(ctx, v);
 }
 
-bool isDateFormat(const QString& format)
-{
-    const QString f = format.toUpper();
-    static const char* const elements[] = {"YY", "RR", "MM", "MON", "DD", "DY", "HH", "MI", "SS", "AM", "PM"};
-    for (const char* e : elements)
-        if (f.contains(QLatin1String(e)))
-            return true;
-    return false;
-}
-
-bool formatNumber(double v, const QString& format, QString& out)
-{
-    QString f = format.toUpper();
-    bool fm = false;
-    if (f.startsWith(QStringLiteral("FM"))) {
-        fm = true;
-        f.remove(0, 2);
-    }
-    bool leadingSign = false, trailingMinus = false;
-    if (f.startsWith(u'S')) {
-        leadingSign = true;
-        f.remove(0, 1);
-    }
-    if (f.endsWith(QStringLiteral("MI"))) {
-        trailingMinus = true;
-        f.chop(2);
-    }
-    qsizetype point = f.indexOf(u'.');
-    if (point < 0)
-        point = f.indexOf(u'D');
-    const QString intPattern = point < 0 ? f : f.left(point);
-    const QString fracPattern = point < 0 ? QString() : f.mid(point + 1);
-    for (QChar c : intPattern)
-        if (c != u'9' && c != u'0' && c != u',' && c != u'G')
-            return false;
-    for (QChar c : fracPattern)
-        if (c != u'9' && c != u'0')
-            return false;
-    const int fracDigits = int(fracPattern.size());
-    const double rounded = roundHalfAway(v, fracDigits);
-    const bool negative = rounded < 0;
-    const double a = std::fabs(rounded);
-    const QString all = QString::number(a, 'f', fracDigits);
-    QString intDigits = fracDigits ? all.left(all.size() - fracDigits - 1) : all;
-    QString fracDigitsText = fracDigits ? all.right(fracDigits) : QString();
-    if (intDigits == u"0")
-        intDigits.clear();
-    const qsizetype digitSlots = intPattern.count(u'9') + intPattern.count(u'0');
-    if (intDigits.size() > digitSlots) {
-        out = QString(format.size() + 1, u'#');
-        return true;
-    }
-    const qsizetype firstZero = intPattern.indexOf(u'0');
-    QString intOut;
-    qsizetype d = intDigits.size() - 1;
-    for (qsizetype i = intPattern.size() - 1; i >= 0; --i) {
-        const QChar c = intPattern[i];
-        if (c == u',' || c == u'G') {
-            intOut.prepend(d >= 0 || (firstZero >= 0 && i > firstZero) ? u',' : u' ');
-            continue;
-        }
-        if (d >= 0)
-            intOut.prepend(intDigits[d--]);
-        else if (firstZero >= 0 && i >= firstZero)
-            intOut.prepend(u'0');
-        else
-            intOut.prepend(u' ');
-    }
-    if (intOut.trimmed().isEmpty() && fracPattern.isEmpty() && !intOut.isEmpty())
-        intOut[intOut.size() - 1] = u'0'; // zero prints as one digit
-    QString body = intOut;
-    if (point >= 0) {
-        if (fm) {
-            // FM drops trailing zeros that a 9 allows.
-            while (!fracDigitsText.isEmpty() && fracDigitsText.endsWith(u'0')
-                   && fracPattern[fracDigitsText.size() - 1] == u'9')
-                fracDigitsText.chop(1);
-        }
-        body += u'.' + fracDigitsText;
-    }
-    qsizetype lead = 0;
-    while (lead < body.size() && body[lead] == u' ')
-        ++lead;
-    const QString blanks = body.left(lead);
-    const QString digits = body.mid(lead);
-    if (trailingMinus)
-        out = blanks + digits + (negative ? u'-' : u' ');
-    else if (leadingSign)
-        out = blanks + (negative ? u'-' : u'+') + digits;
-    else
-        out = blanks + (negative ? u'-' : u' ') + digits;
-    if (fm)
-        out = out.trimmed();
-    return true;
-}
-
 namespace {
 
 void toNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -226,7 +89,7 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     if (argc < 2) {
-        resultText(ctx, text(argv[0]));
+        resultText(ctx, text(ctx, argv[0]));
         return;
     }
     const QString format = text(argv[1]);
@@ -249,7 +112,7 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         const auto n = number(ctx, argv[0], failed);
         if (failed)
             return;
-        if (!formatNumber(*n, format, out)) {
+        if (!formatNumber(*n, format, nlsOf(ctx), out)) {
             sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
             return;
         }
@@ -279,6 +142,11 @@ void truncNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        // ROUND(x, 'fmt') is the date form whatever the type of x.
+        roundDate(ctx, argc, argv);
+        return;
+    }
     bool failed = false;
     const auto v = number(ctx, argv[0], failed);
     if (failed)

@@ -8,21 +8,7 @@
 
 namespace sql::fn {
 
-QString numberText(double v)
-{
-    if (std::isnan(v) || std::isinf(v))
-        return v > 0 ? QStringLiteral("~") : QStringLiteral("-~");
-    if (v == std::trunc(v) && std::fabs(v) < 1e18)
-        return QString::number(qint64(v));
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    QString s = QString::fromLatin1(buf, int(r.ptr - buf));
-    if (s.startsWith(QStringLiteral("0.")))
-        s.remove(0, 1);
-    else if (s.startsWith(QStringLiteral("-0.")))
-        s.remove(1, 1);
-    return s;
-}
+QString numberText(double v) { return sql::numberText(v, detachedNls()); }
 
 QString text(sqlite3_value* v)
 {
@@ -37,6 +23,15 @@ QString text(sqlite3_value* v)
             s = QStringLiteral(""); // '' is still a value here; callers decide
         return s;
     }
+    }
+}
+
+QString text(sqlite3_context* ctx, sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sql::numberText(sqlite3_value_double(v), nlsOf(ctx));
+    default: return text(v);
     }
 }
 
@@ -67,7 +62,7 @@ void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     QString out;
     for (int i = 0; i < argc; ++i)
-        out += text(argv[i]);
+        out += text(ctx, argv[i]);
     resultText(ctx, out);
 }
 
@@ -289,7 +284,7 @@ void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, out);
 }
 
-void toText(sqlite3_context* ctx, int, sqlite3_value** argv) { resultText(ctx, text(argv[0])); }
+void toText(sqlite3_context* ctx, int, sqlite3_value** argv) { resultText(ctx, text(ctx, argv[0])); }
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/sql/Generator.h"
 #include "platform/sql/Lexer.h"
 #include "platform/sql/OracleFunctions.h"
+#include "platform/sql/OracleSession.h"
 #include "platform/sql/Parser.h"
 
 #include "platform/db/DbError.h"
@@ -51,9 +52,11 @@ OracleTranslator::~OracleTranslator() = default;
 
 void OracleTranslator::attach(sqlite3* connection)
 {
+    forgetSession(connection);
     if (!registerOracleFunctions(connection))
         throw db::DbError(sqlite3_extended_errcode(connection),
                           QStringLiteral("Cannot register the Oracle functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(connection))));
+    findHostSession(connection);
     std::lock_guard lock(mutex_);
     caches_.erase(connection);
 }
@@ -89,6 +92,8 @@ std::shared_ptr<const db::Translation> OracleTranslator::translate(const QString
         cache.last = it.value();
         return it.value();
     }
+    if (!cache.sessionFound)
+        cache.sessionFound = findHostSession(connection); // the host may install its routines after attaching us
     if (!cache.catalog || cache.catalog->isStale()) {
         cache.catalog = std::make_unique<Catalog>(connection);
         cache.byText.clear();

@@ -34,6 +34,7 @@ public:
 private:
     struct ConnectionCache {
         std::unique_ptr<Catalog> catalog;
+        bool sessionFound = false;
         QHash<QString, std::shared_ptr<const db::Translation>> byText;
         // The same text object handed again (a query re-opened for every
         // row of a report) is found by its address, without hashing it.

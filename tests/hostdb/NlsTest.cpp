@@ -8,6 +8,7 @@
 #include "hostdb/SqliteUtil.h"
 
 #include "platform/db/DbError.h"
+#include "platform/sql/OracleTranslator.h"
 #include "platform/db/Value.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST(NlsParsing, DatesFollowTheFormatWithTrailingElementsOptional)
         {"2026-03-05", QStringLiteral("YYYY-MM-DD"), db::dayNumberFromDate(QDate(2026, 3, 5))},
     };
     for (const auto& c : cases) {
-        const auto day = parseDate(QString::fromUtf8(c.text), c.format, 2026);
+        const auto day = parseDate(QString::fromUtf8(c.text), c.format, db::dayNumberFromDate(QDate(2026, 6, 15)));
         ASSERT_EQ(day.has_value(), c.expected.has_value()) << c.text;
         if (day) {
             EXPECT_NEAR(*day, *c.expected, 1e-9) << c.text;
@@ -133,6 +134,26 @@ TEST_F(NlsColumns, EveryHostTableConvertsNotOnlyTheValueList)
         "INSERT INTO vorna__vorna_session (name, c_value, n_value) VALUES ('*BDE*X', '1,5', '2,5')"));
     EXPECT_EQ(textOf(conn.get(), QStringLiteral("SELECT c_value || '|' || n_value FROM vorna__vorna_session WHERE name = '*BDE*X'")),
               QStringLiteral("1,5|2.5")); // text column keeps its text
+}
+
+// The adapter's conversions on a stand-in connection follow the session's
+// conventions and the database's clock, whichever of the two was set up first.
+TEST_F(NlsColumns, AdapterConversionsFollowTheSessionAndTheDatabaseClock)
+{
+    sql::OracleTranslator translator;
+    translator.attach(conn.get());
+    setClockOffset(conn.get(), -3 * 366 * 86400.0); // SYSDATE three years back
+    writeSetting(conn.get(), setting::NlsDateFormat, QStringLiteral("DD.MM.YYYY"));
+    exec(conn.get(), QStringLiteral("SELECT vorna__set_nls_parameters()"));
+    auto oracle = [&](const char* text) {
+        const auto t = translator.translate(QString::fromUtf8(text), conn.get());
+        return textOf(conn.get(), t->statements.last());
+    };
+    const int clockYear = db::dateTimeFromDayNumber(realOf(conn.get(), QStringLiteral("SELECT host_sysdate()"))).date().year();
+    EXPECT_EQ(oracle("SELECT 'x' || 1.5 || ' ' || TO_CHAR(2, '0D0') FROM DUAL"), QStringLiteral("x1,5  2,0"));
+    EXPECT_EQ(oracle("SELECT TO_CHAR(TO_DATE('05/07', 'DD/MM'), 'YYYY') FROM DUAL"), QString::number(clockYear));
+    EXPECT_EQ(oracle("SELECT TO_CHAR(TO_DATE('05/07/2024', 'DD/MM/YYYY')) FROM DUAL"), QStringLiteral("05.07.2024"));
+    EXPECT_EQ(oracle("SELECT TO_CHAR(TO_NUMBER('2,25') * 2) FROM DUAL"), QStringLiteral("4,5"));
 }
 
 } // namespace

@@ -59,6 +59,10 @@ TEST(SqlScript, TsvCellsShowDatesAndEscapeSeparators)
 {
     EXPECT_EQ(tsvCell(db::Value::fromFloat(46083.5), true), QStringLiteral("2026-03-02 12:00:00"));
     EXPECT_EQ(tsvCell(db::Value::fromFloat(46083), true), QStringLiteral("2026-03-02"));
+    // The tool passes the session's date format.
+    EXPECT_EQ(tsvCell(db::Value::fromFloat(46083.5), true, QStringLiteral("DD/MM/YYYY HH24:MI:SS")),
+              QStringLiteral("02/03/2026 12:00:00"));
+    EXPECT_EQ(tsvCell(db::Value::fromDate(46083), false, QStringLiteral("DD-MON-RR")), QStringLiteral("02-MAR-26"));
     EXPECT_EQ(tsvCell(db::Value::fromText(QStringLiteral("a\tb\nc\\")), false), QStringLiteral("a\\tb\\nc\\\\"));
     EXPECT_EQ(tsvCell(db::Value(), false), QString());
     EXPECT_EQ(tsvCell(db::Value::fromBytes(QByteArray(5, 'x')), false), QStringLiteral("<blob 5 bytes>"));

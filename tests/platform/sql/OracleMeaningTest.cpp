@@ -1,6 +1,9 @@
 // Oracle statements run on the fixture through the adapter, each with the
-// rows Oracle gives for it. Rows print as "a|b / c|d"; NULL as <null>.
+// rows Oracle gives for it. Rows print as "a|b / c|d"; NULL as <null>; an
+// answer that starts with "ORA-" is the error Oracle raises.
 #include "tests/platform/sql/SqlFixture.h"
+
+#include "platform/sql/OracleSession.h"
 
 #include "platform/db/DbError.h"
 
@@ -189,11 +192,93 @@ const Case kCases[] = {
      "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = DECODE(:P, 0, V.CODIGO, :P) ORDER BY 1", "1 / 3"},
 };
 
+// Under the installation's conventions: "," as the decimal character, "."
+// as the group one, dates as DD/MM/YYYY HH24:MI:SS, and the database's clock
+// at 01/03/2024 10:00 (the fixture's SYSDATE).
+const Case kSessionCases[] = {
+    // Date masks.
+    {"YyTakesTheCurrentCenturyRrTheNearest",
+     "SELECT TO_CHAR(TO_DATE('01/01/95','DD/MM/YY'),'YYYY'), TO_CHAR(TO_DATE('01/01/95','DD/MM/RR'),'YYYY'), "
+     "TO_CHAR(TO_DATE('01/01/49','DD/MM/RR'),'YYYY'), TO_CHAR(TO_DATE('01/01/1995','DD/MM/YY'),'YYYY') FROM DUAL",
+     "2095|1995|2049|1995"},
+    {"MissingElementsDefaultToTheClocksYearAndMonth",
+     "SELECT TO_CHAR(TO_DATE('05/07','DD/MM'),'DD/MM/YYYY'), TO_CHAR(TO_DATE('2020','YYYY'),'DD/MM/YYYY') FROM DUAL",
+     "05/07/2024|01/03/2020"},
+    {"FmDropsPaddingAndTogglesBack",
+     "SELECT TO_CHAR(TO_DATE('05/03/2024 08:07','DD/MM/YYYY HH24:MI'),'FMDD/MM/YYYY HH24:MI'), "
+     "'[' || TO_CHAR(TO_DATE('05/03/2024','DD/MM/YYYY'),'Month') || ']', "
+     "TO_CHAR(TO_DATE('05/03/2024','DD/MM/YYYY'),'FMDay, DD \"de\" FMMonth') FROM DUAL",
+     "5/3/2024 8:7|[March    ]|Tuesday, 5 de March    "},
+    {"MaskElementsBeyondTheModules",
+     "SELECT TO_CHAR(TO_DATE('05/03/2024 15:04','DD/MM/YYYY HH24:MI'),'Q DDD D J HH12 AM Dy mon') FROM DUAL",
+     "1 065 3 2460375 03 PM Tue mar"},
+    {"RoundOfADateFollowsItsUnit",
+     "SELECT TO_CHAR(ROUND(TO_DATE('16/03/2024','DD/MM/YYYY'),'MM'),'DD/MM/YYYY'), "
+     "TO_CHAR(ROUND(TO_DATE('15/03/2024','DD/MM/YYYY'),'MM'),'DD/MM/YYYY'), "
+     "TO_CHAR(ROUND(TO_DATE('01/07/2024','DD/MM/YYYY'),'YYYY'),'DD/MM/YYYY'), "
+     "TO_CHAR(ROUND(TO_DATE('05/03/2024 12:00','DD/MM/YYYY HH24:MI')),'DD/MM/YYYY') FROM DUAL",
+     "01/04/2024|01/03/2024|01/01/2025|06/03/2024"},
+    {"TruncOfADateByQuarterAndWeek",
+     "SELECT TO_CHAR(TRUNC(TO_DATE('15/05/2024','DD/MM/YYYY'),'Q'),'DD/MM/YYYY'), "
+     "TO_CHAR(TRUNC(TO_DATE('15/05/2024','DD/MM/YYYY'),'IW'),'DD/MM/YYYY'), "
+     "TO_CHAR(TRUNC(TO_DATE('15/05/2024 17:45','DD/MM/YYYY HH24:MI'),'HH'),'HH24:MI') FROM DUAL",
+     "01/04/2024|13/05/2024|17:00"},
+    {"UnknownTruncUnit", "SELECT TRUNC(SYSDATE, 'XX') FROM DUAL", "ORA-01899"},
+    {"TextLeftOverAfterTheMask", "SELECT TO_DATE('05/03/2024 10', 'DD/MM/YYYY') FROM DUAL", "ORA-01830"},
+
+    // The session's numeric characters and date format.
+    {"NumberFormatDAndGAreTheSessions",
+     "SELECT TO_CHAR(12.5, '990D00'), TO_CHAR(1234.5, '9G999D99'), TO_CHAR(1234.5, '9,999.99'), TO_CHAR(-3, 'FM990D0') FROM DUAL",
+     "  12,50| 1.234,50| 1,234.50|-3,0"},
+    {"NumbersBecomeTextInTheSessionsForm", "SELECT 'x' || 1.5, TO_CHAR(0.25), TO_CHAR(7) FROM DUAL", "x1,5|,25|7"},
+    {"TextBecomesANumberInTheSessionsForm", "SELECT TO_NUMBER('1,5') * 2, TO_NUMBER(' -3 ') FROM DUAL", "3|-3"},
+    {"PointIsNoDecimalCharacterHere", "SELECT TO_NUMBER('1.5') FROM DUAL", "ORA-01722"},
+    {"DatesBecomeTextInTheSessionsFormat",
+     "SELECT 'd=' || TO_DATE('05/03/2024','DD/MM/YYYY'), TO_CHAR(TO_DATE('05/03/2024 10:30','DD/MM/YYYY HH24:MI')) FROM DUAL",
+     "d=05/03/2024 00:00:00|05/03/2024 10:30:00"},
+};
+
 class OracleMeaning : public SqlFixture, public ::testing::WithParamInterface<Case> {};
+
+class OracleMeaningUnderSession : public OracleMeaning {
+protected:
+    void SetUp() override
+    {
+        OracleMeaning::SetUp();
+        sql::setSessionSource(db_, std::make_shared<sql::SessionSource>(sql::SessionSource{
+                                       [] { return sql::Nls{QStringLiteral(",."), QStringLiteral("DD/MM/YYYY HH24:MI:SS")}; },
+                                       [] { return day(2024, 3, 1, 10, 0); }}));
+    }
+};
+
+TEST_P(OracleMeaningUnderSession, GivesOraclesRows)
+{
+    const Case& c = GetParam();
+    const QString oracle = QString::fromUtf8(c.oracle);
+    if (QByteArray(c.rows).startsWith("ORA-")) {
+        EXPECT_TRUE(errorOf(oracle).startsWith(QLatin1String(c.rows))) << errorOf(oracle).toStdString();
+        return;
+    }
+    Rows rows;
+    try {
+        rows = run(oracle);
+    } catch (const db::DbError& e) {
+        FAIL() << e.message().toStdString() << "\n" << e.statement().toStdString();
+    }
+    EXPECT_EQ(rowsText(rows).toStdString(), c.rows) << translator_->translate(oracle, db_)->statements.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, OracleMeaningUnderSession, ::testing::ValuesIn(kSessionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(OracleMeaning, GivesOraclesRows)
 {
     const Case& c = GetParam();
+    if (QByteArray(c.rows).startsWith("ORA-")) {
+        const QString error = errorOf(QString::fromUtf8(c.oracle), {{QStringLiteral("C"), db::Value::fromFloat(1)}});
+        EXPECT_TRUE(error.startsWith(QLatin1String(c.rows))) << error.toStdString();
+        return;
+    }
     Rows rows;
     try {
         rows = run(QString::fromUtf8(c.oracle), {{QStringLiteral("C"), db::Value::fromFloat(1)}, {QStringLiteral("P"), db::Value::fromFloat(7)}});

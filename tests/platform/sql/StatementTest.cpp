@@ -3,6 +3,8 @@
 // adapter raises for what it cannot take.
 #include "tests/platform/sql/SqlFixture.h"
 
+#include "platform/sql/OracleSession.h"
+
 #include "platform/db/DbError.h"
 
 #include <sqlite3.h>
@@ -40,6 +42,9 @@ TEST_F(Statements, BlockCallsRoutinesAndRunsDml)
 
 TEST_F(Statements, InsertConvertsTextToTheColumnsType)
 {
+    // The module writes its value lists under the installation's conventions.
+    sql::setSessionSource(db_, std::make_shared<sql::SessionSource>(sql::SessionSource{
+                                   [] { return sql::Nls{QStringLiteral(",."), QStringLiteral("DD/MM/YYYY HH24:MI:SS")}; }, {}}));
     const QString insertNumber = QStringLiteral("INSERT INTO VORNA.CLAUSULA_IN ( CHAVE , \r\nNUMERO ) \r\nVALUES ( :CHAVE , :DADOS )");
     const QString insertDate = QStringLiteral("INSERT INTO VORNA.CLAUSULA_IN ( CHAVE , \r\nDATA )\r\nVALUES ( :CHAVE , :DADOS )");
     run(insertNumber, {{QStringLiteral("CHAVE"), db::Value::fromInteger(5)}, {QStringLiteral("DADOS"), db::Value::fromText(QStringLiteral("1,5"))}});
