@@ -59,7 +59,7 @@ TEST_F(FastPaths, DigitTextConvertsAsAnyNumberText)
         {"' 12'", "12 integer"},
         {"'-5'", "-5 integer"},
         {"'1.5'", "1.5 real"},
-        {"'1,5'", "1.5 real"},
+        {"'1,5'", "ORA-01722: invalid number"}, // ',' is no decimal character without a session that says so
         {"'12a'", "ORA-01722: invalid number"},
         {"''", " null"},
     };
