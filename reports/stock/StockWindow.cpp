@@ -1,12 +1,312 @@
+// The EST03 window: construction, the panel's options and rules, the keys.
+// Exit rules, lookups and the report run live in their own files.
 #include "reports/stock/StockWindow.h"
+
+#include "module/data/QueryHelpers.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Application.h"
+#include "reports/stock/core/ReportRun.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QShowEvent>
 
 namespace stock {
 
-TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : QWidget(parent)
+namespace {
+Break quebraAt(int index)
+{
+    return index >= 0 && index < kBreakCount ? static_cast<Break>(index) : Break::None;
+}
+} // namespace
+
+TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(parent)
 {
     setObjectName(QStringLiteral("F_REstoqueGeral"));
     setWindowTitle(QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado"));
-    resize(800, 600);
+    buildStockPanel(*this, clientArea());
+    progress_ = new QLabel(Panel_ToolBar);
+    progress_->setObjectName(QStringLiteral("lblProgresso"));
+    progress_->setVisible(false);
+    if (QLayout* strip = Panel_ToolBar->layout())
+        strip->addWidget(progress_);
+    // The window takes the size its panels ask for, and follows them when the
+    // lot or address panel comes and goes.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Q_Parametros.setText(QStringLiteral("select p.imprime_lote_abate_testeira\n"
+                                        "  from vorna_pcp.parametros p\n"
+                                        " where p.codigo_empresa = :codigo_empresa"));
+    EventoVisualizaFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
+    EventoImprimeFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
+    connectHandlers();
+}
+
+TF_REstoqueGeral::~TF_REstoqueGeral() = default;
+
+void TF_REstoqueGeral::connectHandlers()
+{
+    auto exit = [this](QWidget* field, void (TF_REstoqueGeral::*rule)()) {
+        exitRules().bind(field, [this, rule] { (this->*rule)(); });
+    };
+    exit(edt_empresa, &TF_REstoqueGeral::edt_empresaExit);
+    exit(Edt_Almoxarifado, &TF_REstoqueGeral::Edt_AlmoxarifadoExit);
+    exit(edLinha, &TF_REstoqueGeral::edLinhaExit);
+    exit(edCamara, &TF_REstoqueGeral::edCamaraExit);
+    exit(edContrato, &TF_REstoqueGeral::edContratoExit);
+    exit(edtConservacao, &TF_REstoqueGeral::edtConservacaoExit);
+    exit(EdtProduto, &TF_REstoqueGeral::EdtProdutoExit);
+    exit(edtMixProduto, &TF_REstoqueGeral::edtMixProdutoExit);
+    exit(EdtDiasEstoqueIni, &TF_REstoqueGeral::EdtDiasEstoqueIniExit);
+    exit(EdtDiasEstoqueFim, &TF_REstoqueGeral::EdtDiasEstoqueFimExit);
+    exit(Edt_Endereco, &TF_REstoqueGeral::Edt_EnderecoExit);
+
+    auto click = [this](QToolButton* button, void (TF_REstoqueGeral::*handler)()) {
+        ui::onEvent(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    click(btn_empresa, &TF_REstoqueGeral::btn_empresaClick);
+    click(b_almoxarifado, &TF_REstoqueGeral::b_almoxarifadoClick);
+    click(b_Linha, &TF_REstoqueGeral::b_LinhaClick);
+    click(b_Camara, &TF_REstoqueGeral::b_CamaraClick);
+    click(b_Contrato, &TF_REstoqueGeral::b_ContratoClick);
+    click(btnConservacao, &TF_REstoqueGeral::btnConservacaoClick);
+    click(SpeedButton1, &TF_REstoqueGeral::SpeedButton1Click);
+    click(btnMixProduto, &TF_REstoqueGeral::btnMixProdutoClick);
+    click(SpB_Endereco, &TF_REstoqueGeral::SpB_EnderecoClick);
+    click(btnLoteAbate, &TF_REstoqueGeral::btnLoteAbateClick);
+    click(btnEspecieMovimento, &TF_REstoqueGeral::btnEspecieMovimentoClick);
+
+    auto checkClick = [this](QCheckBox* box, void (TF_REstoqueGeral::*handler)()) {
+        ui::onEvent(box, &QCheckBox::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    checkClick(ckbMixProduto, &TF_REstoqueGeral::ckbMixProdutoClick);
+    checkClick(chkTendal, &TF_REstoqueGeral::chkTendalClick);
+    checkClick(chkDesossa, &TF_REstoqueGeral::chkDesossaClick);
+    checkClick(chkMiudos, &TF_REstoqueGeral::chkMiudosClick);
+    checkClick(chkSubProduto, &TF_REstoqueGeral::chkSubProdutoClick);
+    checkClick(ckbDataBase, &TF_REstoqueGeral::ckbDataBaseClick);
+    checkClick(Chk_Periodo, &TF_REstoqueGeral::Chk_PeriodoClick);
+    checkClick(chk_dataEmbalagem, &TF_REstoqueGeral::chk_dataEmbalagemClick);
+
+    ui::onEvent(cmbQuebra, &QComboBox::activated, this, [this] { cmbQuebraChange(); });
+    ui::onEvent(rgTipoRelatorio, &RadioGroup::clicked, this, [this] { rgTipoRelatorioClick(); });
+    ui::onEvent(grpbxProducaoBloqueada, &RadioGroup::clicked, this, [this] { rgTipoRelatorioClick(); });
+
+    for (const LookupKey& key : lookupKeys(*this))
+        key.field->installEventFilter(this);
+}
+
+bool TF_REstoqueGeral::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        // F3 acts as the button's click also while the button is disabled (the
+        // mix field with its option off); the chosen code is then ignored.
+        for (const LookupKey& key : lookupKeys(*this)) {
+            if (key.field != watched)
+                continue;
+            QToolButton* button = key.button;
+            ui::Application::instance().dispatch([this, button] {
+                if (button == btnMixProduto)
+                    btnMixProdutoClick();
+                else if (button->isEnabled())
+                    button->click();
+            });
+            return true;
+        }
+    }
+    return forms::TF_Print_Form5::eventFilter(watched, event);
+}
+
+void TF_REstoqueGeral::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && generating_) {
+        cancelRequested_ = true;
+        event->accept();
+        return;
+    }
+    forms::TF_Print_Form5::keyPressEvent(event);
+}
+
+void TF_REstoqueGeral::showEvent(QShowEvent* event)
+{
+    forms::TF_Print_Form5::showEvent(event);
+    if (!event->spontaneous())
+        ui::Application::instance().dispatch([this] { FormShow(); });
+}
+
+void TF_REstoqueGeral::FormShow()
+{
+    ConfiguraPainelEndereco(cmbQuebra->currentIndex() == breakIndex(Break::CamaraEndereco));
+    // The print-form base does nothing on show.
+    CarregaAlmoxarifadoPadrao(edt_empresa->text());
+    rgTipoRelatorioClick();
+    ConfiguraPainelLote(module::EmpresaAtual());
+}
+
+void TF_REstoqueGeral::applyPanelState()
+{
+    const PanelState s = panelState(filters(), facts_);
+    pnlLote->setVisible(s.pnlLoteVisible);
+    Pnl_CamaraEndereco->setVisible(s.Pnl_CamaraEnderecoVisible);
+    Pnl_EstruturaEndereco->setVisible(s.Pnl_EstruturaEnderecoVisible);
+    Pnl_Endereco->setVisible(s.Pnl_EnderecoVisible);
+    edtMixProduto->setReadOnly(s.edtMixProdutoReadOnly);
+    edtMixProduto->setBackgroundRole(s.edtMixProdutoReadOnly ? QPalette::Button : QPalette::Base);
+    edtMixProduto->setAutoFillBackground(true);
+    btnMixProduto->setEnabled(s.btnMixProdutoEnabled);
+    txtMixProduto->setVisible(s.txtMixProdutoVisible);
+    edtDataBase->setEnabled(s.edtDataBaseEnabled);
+    DT_Inicial->setEnabled(s.periodoProducaoEnabled);
+    DT_Final->setEnabled(s.periodoProducaoEnabled);
+    DT_EmbalagemInicio->setEnabled(s.periodoEmbalagemEnabled);
+    DT_EmbalagemFim->setEnabled(s.periodoEmbalagemEnabled);
+    chkAgruparEnderecadas->setEnabled(s.chkAgruparEnderecadasEnabled);
+}
+
+void TF_REstoqueGeral::ckbMixProdutoClick()
+{
+    edtMixProduto->clear();
+    txtMixProduto->clear();
+    applyPanelState();
+}
+
+void TF_REstoqueGeral::classClick(ProductClass unchecked)
+{
+    StockFilters f = filters();
+    keepOneClass(f, unchecked);
+    chkTendal->setChecked(f.chkTendal);
+    chkDesossa->setChecked(f.chkDesossa);
+    chkMiudos->setChecked(f.chkMiudos);
+    chkSubProduto->setChecked(f.chkSubProduto);
+}
+
+void TF_REstoqueGeral::ckbDataBaseClick()
+{
+    if (!ckbDataBase->isChecked())
+        edtDataBase->setDate(std::nullopt);
+    applyPanelState();
+}
+
+void TF_REstoqueGeral::Chk_PeriodoClick() { applyPanelState(); }
+void TF_REstoqueGeral::chk_dataEmbalagemClick() { applyPanelState(); }
+
+void TF_REstoqueGeral::cmbQuebraChange()
+{
+    ConfiguraPainelEndereco(cmbQuebra->currentIndex() == breakIndex(Break::CamaraEndereco));
+}
+
+void TF_REstoqueGeral::rgTipoRelatorioClick()
+{
+    // The check mark stays as it is: only the address panel's rule clears it.
+    applyPanelState();
+}
+
+StockFilters TF_REstoqueGeral::filters() const
+{
+    StockFilters f;
+    f.edt_empresa = edt_empresa->text();
+    f.Label4 = Label4->text();
+    f.Edt_Almoxarifado = Edt_Almoxarifado->text();
+    f.lbl_AlmoxarifadoDescricao = lbl_AlmoxarifadoDescricao->text();
+    f.edLinha = edLinha->text();
+    f.lblLinha = lblLinha->text();
+    f.edCamara = edCamara->text();
+    f.lblCamara = lblCamara->text();
+    f.edContrato = edContrato->text();
+    f.lblContrato = lblContrato->text();
+    f.edtConservacao = edtConservacao->text();
+    f.txtConservacao = txtConservacao->text();
+    f.EdtProduto = EdtProduto->text();
+    f.Label8 = Label8->text();
+    f.ckbMixProduto = ckbMixProduto->isChecked();
+    f.edtMixProduto = edtMixProduto->text();
+    f.txtMixProduto = txtMixProduto->text();
+    f.MemoSIF = MemoSIF->toPlainText();
+    f.chkTendal = chkTendal->isChecked();
+    f.chkDesossa = chkDesossa->isChecked();
+    f.chkMiudos = chkMiudos->isChecked();
+    f.chkSubProduto = chkSubProduto->isChecked();
+    f.ckbDataBase = ckbDataBase->isChecked();
+    f.edtDataBase = edtDataBase->date();
+    f.Chk_Periodo = Chk_Periodo->isChecked();
+    f.DT_Inicial = DT_Inicial->date();
+    f.DT_Final = DT_Final->date();
+    f.chk_dataEmbalagem = chk_dataEmbalagem->isChecked();
+    f.DT_EmbalagemInicio = DT_EmbalagemInicio->date();
+    f.DT_EmbalagemFim = DT_EmbalagemFim->date();
+    f.EdtDiasEstoqueIni = EdtDiasEstoqueIni->text();
+    f.EdtDiasEstoqueFim = EdtDiasEstoqueFim->text();
+    f.edtEspecieMovimento = edtEspecieMovimento->toPlainText();
+    f.memoLoteAbate = memoLoteAbate->toPlainText();
+    f.chkListarSomenteCaixasDisponivel = chkListarSomenteCaixasDisponivel->isChecked();
+    f.grpbxProducaoBloqueada = grpbxProducaoBloqueada->itemIndex();
+    f.cmbQuebra = quebraAt(cmbQuebra->currentIndex());
+    f.Edt_Endereco = Edt_Endereco->text();
+    f.Lbl_Endereco = Lbl_Endereco->text();
+    f.Pnl_EstruturaEnderecoVisible = !Pnl_EstruturaEndereco->isHidden();
+    f.Edt_CamaraRua = Edt_CamaraRua->text();
+    f.Edt_CamaraColuna = Edt_CamaraColuna->text();
+    f.Edt_CamaraNivel = Edt_CamaraNivel->text();
+    f.Edt_CamaraApto = Edt_CamaraApto->text();
+    f.rgTipoRelatorio = rgTipoRelatorio->itemIndex();
+    f.rgOrdenacao = rgOrdenacao->itemIndex();
+    f.chkAgruparEnderecadas = chkAgruparEnderecadas->isChecked();
+    f.V_Id_EnderecoAlmoxarifado = V_Id_EnderecoAlmoxarifado;
+    f.V_CodigoCamara = V_CodigoCamara;
+    return f;
+}
+
+void TF_REstoqueGeral::setFilters(const StockFilters& f)
+{
+    edt_empresa->setText(f.edt_empresa);
+    Label4->setText(f.Label4);
+    Edt_Almoxarifado->setText(f.Edt_Almoxarifado);
+    lbl_AlmoxarifadoDescricao->setText(f.lbl_AlmoxarifadoDescricao);
+    edLinha->setText(f.edLinha);
+    lblLinha->setText(f.lblLinha);
+    edCamara->setText(f.edCamara);
+    lblCamara->setText(f.lblCamara);
+    edContrato->setText(f.edContrato);
+    lblContrato->setText(f.lblContrato);
+    edtConservacao->setText(f.edtConservacao);
+    txtConservacao->setText(f.txtConservacao);
+    EdtProduto->setText(f.EdtProduto);
+    Label8->setText(f.Label8);
+    ckbMixProduto->setChecked(f.ckbMixProduto);
+    edtMixProduto->setText(f.edtMixProduto);
+    txtMixProduto->setText(f.txtMixProduto);
+    MemoSIF->setPlainText(f.MemoSIF);
+    chkTendal->setChecked(f.chkTendal);
+    chkDesossa->setChecked(f.chkDesossa);
+    chkMiudos->setChecked(f.chkMiudos);
+    chkSubProduto->setChecked(f.chkSubProduto);
+    ckbDataBase->setChecked(f.ckbDataBase);
+    edtDataBase->setDate(f.edtDataBase);
+    Chk_Periodo->setChecked(f.Chk_Periodo);
+    DT_Inicial->setDate(f.DT_Inicial);
+    DT_Final->setDate(f.DT_Final);
+    chk_dataEmbalagem->setChecked(f.chk_dataEmbalagem);
+    DT_EmbalagemInicio->setDate(f.DT_EmbalagemInicio);
+    DT_EmbalagemFim->setDate(f.DT_EmbalagemFim);
+    EdtDiasEstoqueIni->setText(f.EdtDiasEstoqueIni);
+    EdtDiasEstoqueFim->setText(f.EdtDiasEstoqueFim);
+    edtEspecieMovimento->setPlainText(f.edtEspecieMovimento);
+    memoLoteAbate->setPlainText(f.memoLoteAbate);
+    chkListarSomenteCaixasDisponivel->setChecked(f.chkListarSomenteCaixasDisponivel);
+    grpbxProducaoBloqueada->setItemIndex(f.grpbxProducaoBloqueada);
+    cmbQuebra->setCurrentIndex(breakIndex(f.cmbQuebra));
+    Edt_Endereco->setText(f.Edt_Endereco);
+    Lbl_Endereco->setText(f.Lbl_Endereco);
+    Edt_CamaraRua->setText(f.Edt_CamaraRua);
+    Edt_CamaraColuna->setText(f.Edt_CamaraColuna);
+    Edt_CamaraNivel->setText(f.Edt_CamaraNivel);
+    Edt_CamaraApto->setText(f.Edt_CamaraApto);
+    rgTipoRelatorio->setItemIndex(f.rgTipoRelatorio);
+    rgOrdenacao->setItemIndex(f.rgOrdenacao);
+    chkAgruparEnderecadas->setChecked(f.chkAgruparEnderecadas);
+    V_Id_EnderecoAlmoxarifado = f.V_Id_EnderecoAlmoxarifado;
+    V_CodigoCamara = f.V_CodigoCamara;
+    applyPanelState();
 }
 
 } // namespace stock

@@ -1,14 +1,124 @@
-// The EST03 window: the finished-goods physical stock report.
+// The EST03 window: the finished-goods physical stock report. A print form
+// whose client area is the filter panel; its handlers resolve codes, open
+// lookups and keep the panel's rules, and its two buttons run the report
+// core and hand the result to the preview or the printer.
 #pragma once
 
-#include <QWidget>
+#include "forms/print/C_Print_Form5.h"
+#include "platform/db/Query.h"
+#include "reports/stock/FilterPanel.h"
+#include "reports/stock/core/Filters.h"
+#include "reports/stock/core/PanelRules.h"
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+class QLabel;
+
+namespace report {
+class Report;
+}
 
 namespace stock {
 
-class TF_REstoqueGeral : public QWidget {
+class PreparedReport;
+
+class TF_REstoqueGeral : public forms::TF_Print_Form5, public StockPanelControls {
     Q_OBJECT
 public:
     explicit TF_REstoqueGeral(QWidget* parent = nullptr);
+    ~TF_REstoqueGeral() override;
+
+    // Private fields of the design that the report reads.
+    QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
+    QString V_CodigoCamara;
+    // The company's slaughter-lot parameter (vorna_pcp.parametros).
+    db::Query Q_Parametros{QStringLiteral("Data_Base")};
+
+    // The panel as a value, and back (the run may rewrite fields).
+    StockFilters filters() const;
+    void setFilters(const StockFilters& f);
+    const RunState& runState() const { return runState_; }
+    // The report of the last run, kept until the next: its main statement
+    // stays open, as the handlers of a printed page may still read it.
+    PreparedReport* lastPrepared() const { return prepared_.get(); }
+    // The layout of the last output; null before one, or while layouts are
+    // not part of the build.
+    report::Report* lastReport() const { return report_.get(); }
+
+    // Exit rules.
+    void edt_empresaExit();
+    void Edt_AlmoxarifadoExit();
+    void edLinhaExit();
+    void edCamaraExit();
+    void edContratoExit();
+    void edtConservacaoExit();
+    void EdtProdutoExit();
+    void edtMixProdutoExit();
+    void EdtDiasEstoqueIniExit();
+    void EdtDiasEstoqueFimExit();
+    void Edt_EnderecoExit();
+
+    // Lookups.
+    void btn_empresaClick();
+    void b_almoxarifadoClick();
+    void b_LinhaClick();
+    void b_CamaraClick();
+    void b_ContratoClick();
+    void btnConservacaoClick();
+    void SpeedButton1Click();
+    void btnMixProdutoClick();
+    void SpB_EnderecoClick();
+    void btnLoteAbateClick();
+    void btnEspecieMovimentoClick();
+
+    // Options.
+    void ckbMixProdutoClick();
+    void chkTendalClick() { classClick(ProductClass::Tendal); }
+    void chkDesossaClick() { classClick(ProductClass::Desossa); }
+    void chkMiudosClick() { classClick(ProductClass::Miudos); }
+    void chkSubProdutoClick() { classClick(ProductClass::SubProduto); }
+    void ckbDataBaseClick();
+    void Chk_PeriodoClick();
+    void chk_dataEmbalagemClick();
+    void cmbQuebraChange();
+    void cmbQuebraCloseUp() { cmbQuebraChange(); }
+    void rgTipoRelatorioClick();
+    void FormShow();
+
+    // The report run behind both buttons: preview for B_Visualiza, print otherwise.
+    void Imprime_Visualiza(QObject* Sender);
+
+    void PesquisaAlmoxarifado(qint64 empresa, const QString& almoxarifado, bool comDialogo);
+    void CarregaAlmoxarifadoPadrao(const QString& empresa);
+    bool CamaraPossuiEstrutura(double camara);
+    void ConfiguraPainelLote(double empresa);
+    void ConfiguraPainelEndereco(bool mostra);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void connectHandlers();
+    void classClick(ProductClass unchecked);
+    void applyPanelState();
+    // A code field's text after an exit rule's "empty becomes 0".
+    QString zeroWhenEmpty(QLineEdit* field, bool minusAlone = false);
+    // The code a single-choice lookup returned into field, whose exit rule then runs.
+    void takeChoice(QLineEdit* field, const std::optional<QString>& code, void (TF_REstoqueGeral::*exit)());
+    void output(QObject* sender);
+
+    PanelFacts facts_;
+    RunState runState_;
+    std::unique_ptr<PreparedReport> prepared_;
+    std::unique_ptr<report::Report> report_;
+    // Set while a report generates: Esc then cancels it instead of closing.
+    bool generating_ = false;
+    bool cancelRequested_ = false;
+    QLabel* progress_ = nullptr;
 };
 
 } // namespace stock

@@ -1,0 +1,117 @@
+// The report run behind "&Visualiza" and "&Imprime": the core checks the
+// filters and prepares the variant; the window answers a refusal with its
+// message box and focus move, and sends a prepared report to the preview
+// or to the printer, with progress and Esc to cancel while pages generate.
+#include "reports/stock/StockWindow.h"
+
+#include "forms/preview/U_Preview.h"
+#include "module/Lifecycle.h"
+#include "platform/report/Report.h"
+#include "platform/ui/SilentAbort.h"
+#include "reports/stock/core/ReportRun.h"
+#ifdef EST03_HAS_LAYOUTS
+#include "reports/stock/layouts/StockReport.h"
+#endif
+
+#include <QApplication>
+#include <QPrinter>
+#include <stdexcept>
+
+namespace stock {
+
+namespace {
+
+ui::MessageType messageType(BoxType box)
+{
+    switch (box) {
+    case BoxType::Warning: return ui::MessageType::Warning;
+    case BoxType::Error: return ui::MessageType::Error;
+    case BoxType::Information: return ui::MessageType::Information;
+    }
+    return ui::MessageType::Warning;
+}
+
+} // namespace
+
+void TF_REstoqueGeral::Imprime_Visualiza(QObject* Sender)
+{
+    edtEspecieMovimento->setFocus();
+    StockFilters f = filters();
+    RunEnvironment environment;
+    environment.database = &module::dataModule().Database1;
+    environment.warn = [this](const QString& text) { mensagem(ui::MessageType::Warning, text); };
+    RunOutcome outcome = runReport(f, runState_, environment);
+    // The run may have rewritten these (the age from the period's start, a blank warehouse).
+    EdtDiasEstoqueFim->setText(f.EdtDiasEstoqueFim);
+    Edt_Almoxarifado->setText(f.Edt_Almoxarifado);
+
+    if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+        mensagem(messageType(refusal->box), refusal->message);
+        if (!refusal->focus.isEmpty())
+            if (auto* field = findChild<QWidget*>(refusal->focus); field && field->isVisible() && field->isEnabled())
+                field->setFocus();
+        ui::abortSilently();
+    }
+    if (std::holds_alternative<NothingToShow>(outcome))
+        return;
+    // The layout of the last run reads the last prepared report: it goes first.
+    report_.reset();
+    prepared_ = std::move(std::get<std::unique_ptr<PreparedReport>>(outcome));
+    output(Sender);
+}
+
+void TF_REstoqueGeral::output(QObject* sender)
+{
+#ifdef EST03_HAS_LAYOUTS
+    report_ = buildStockReport(*prepared_, module::dataModule().Database1);
+#else
+    throw std::runtime_error("Os layouts do relatório EST03 não fazem parte desta compilação.");
+#endif
+    report::Report& report = *report_;
+    report.progress = [this](int pages) {
+        progress_->setText(QString::fromUtf8("Gerando página %1 (Esc cancela)").arg(pages));
+        QApplication::processEvents();
+        return !cancelRequested_;
+    };
+    if (sender == B_Visualiza) {
+        report.settings.deviceType = report::DeviceType::Screen;
+        report.settings.allowPrintToFile = true;
+        // Owned by the window and released when it closes, or when it fails.
+        auto preview = std::make_unique<forms::TF_Preview>(this);
+        preview->setObjectName(QStringLiteral("F_Preview"));
+        preview->attach(&report);
+        preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+        ui::prompts().showModal(*preview);
+        return;
+    }
+    report.settings.deviceType = report::DeviceType::Printer;
+    report.printDialog = [this](QPrinter& printer, report::PageRange& range) {
+        if (!ui::prompts().printDialog(printer, this))
+            return false;
+        if (printer.printRange() == QPrinter::PageRange)
+            range = {printer.fromPage(), printer.toPage()};
+        return true;
+    };
+    // While pages generate the panel takes no input, and Esc cancels.
+    struct Generating {
+        TF_REstoqueGeral& w;
+        explicit Generating(TF_REstoqueGeral& window) : w(window)
+        {
+            w.generating_ = true;
+            w.cancelRequested_ = false;
+            w.clientArea()->setEnabled(false);
+            w.progress_->setText(QString::fromUtf8("Gerando o relatório (Esc cancela)"));
+            w.progress_->setVisible(true);
+        }
+        ~Generating()
+        {
+            w.generating_ = false;
+            w.cancelRequested_ = false;
+            w.progress_->setVisible(false);
+            w.clientArea()->setEnabled(true);
+        }
+    } generating{*this};
+    report.print();
+}
+
+} // namespace stock
