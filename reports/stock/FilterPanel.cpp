@@ -47,7 +47,7 @@ QLabel* caption(QWidget* parent, const char* text)
     return l;
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, const QString& text, Input rule, int chars = 8)
+QLineEdit* edit(QWidget* parent, const char* name, const QString& text, Input rule, int chars = 10)
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(QLatin1String(name));
@@ -161,7 +161,9 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     sif->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sif->setTabChangesFocus(true);
     sif->setLineWrapMode(QPlainTextEdit::NoWrap);
-    sif->setFixedHeight(sif->fontMetrics().lineSpacing() * 3 + 2 * sif->frameWidth() + 4);
+    sif->setFixedHeight(std::max(sif->minimumSizeHint().height(),
+                                 sif->fontMetrics().lineSpacing() * 3 + 2 * sif->frameWidth()
+                                     + 2 * int(sif->document()->documentMargin())));
     sif->setFixedWidth(c.edt_empresa->minimumWidth() * 2);
     c.MemoSIF = sif;
     g->addWidget(caption(p, "SIF"), r, 0, Qt::AlignRight | Qt::AlignTop);

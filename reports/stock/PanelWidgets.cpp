@@ -98,7 +98,8 @@ void ListMemo::appendLines(const QStringList& values)
 
 QSize ListMemo::sizeHint() const
 {
-    return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 3 + 2 * frameWidth() + 4};
+    const int lines = fontMetrics().lineSpacing() * 3 + 2 * frameWidth() + 2 * int(document()->documentMargin());
+    return {QPlainTextEdit::sizeHint().width(), std::max(lines, minimumSizeHint().height())};
 }
 
 void ListMemo::keyPressEvent(QKeyEvent* event)

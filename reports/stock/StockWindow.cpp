@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
+#include <QToolButton>
+#include <algorithm>
 
 namespace stock {
 
@@ -30,6 +32,7 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     progress_->setVisible(false);
     if (QLayout* strip = Panel_ToolBar->layout())
         strip->addWidget(progress_);
+    fitToolStrip();
     // The window takes the size its panels ask for, and follows them when the
     // lot or address panel comes and goes.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -42,6 +45,23 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
 }
 
 TF_REstoqueGeral::~TF_REstoqueGeral() = default;
+
+void TF_REstoqueGeral::fitToolStrip()
+{
+    // The strip's buttons are sized for the design's font; with a larger one
+    // they grow to their captions, and the strip with them.
+    int grow = 0;
+    for (QToolButton* b : Panel_ToolBar->findChildren<QToolButton*>()) {
+        const QSize hint = b->sizeHint();
+        const QSize size = b->size().expandedTo(b->minimumSize());
+        b->setFixedSize(std::max(size.width(), hint.width()), std::max(size.height(), hint.height()));
+        grow = std::max(grow, b->height() - size.height());
+    }
+    if (grow > 0) {
+        ToolBar1->setFixedHeight(ToolBar1->height() + grow);
+        Panel_ToolBar->setFixedHeight(Panel_ToolBar->height() + grow);
+    }
+}
 
 void TF_REstoqueGeral::connectHandlers()
 {

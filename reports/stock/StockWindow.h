@@ -103,6 +103,7 @@ protected:
 
 private:
     void connectHandlers();
+    void fitToolStrip();
     void classClick(ProductClass unchecked);
     void applyPanelState();
     // A code field's text after an exit rule's "empty becomes 0".
