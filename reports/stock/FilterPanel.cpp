@@ -2,6 +2,8 @@
 // window neither clips nor overlaps at another font size or pixel ratio.
 #include "reports/stock/FilterPanel.h"
 
+#include "reports/stock/core/Filters.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -9,27 +11,6 @@
 namespace stock {
 
 namespace {
-
-// The items of the break list, in the order the variants are numbered.
-const char* const kQuebraItems[] = {
-    "por Linha de Produto",
-    "por Contrato",
-    "por Data de Produção",
-    "por Data de Embalagem e Data de Produção",
-    "por Produto e Data de Produção",
-    "por Câmara",
-    "por Código de Rastreabilidade",
-    "por Produto, Data de Produção e Validade",
-    "por Produto, Data de Produção e SIF",
-    "por Família e Grupo",
-    "por Tipo Conversão",
-    "por Classificação Abate",
-    "por Nomenclatura e Linha de Produto",
-    "por Lote Separação",
-    "por Camara e Endereço",
-    "por Almoxarifado",
-    "por Data de Produção e Fornecedor",
-};
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
@@ -274,8 +255,8 @@ void buildStockPanel(StockPanelControls& c, QWidget* client)
     QGridLayout* quebra = grid(c.Pnl_Quebra);
     c.cmbQuebra = new QComboBox(c.Pnl_Quebra);
     c.cmbQuebra->setObjectName(QStringLiteral("cmbQuebra"));
-    for (const char* item : kQuebraItems)
-        c.cmbQuebra->addItem(u8(item));
+    for (int i = 0; i < kBreakCount; ++i)
+        c.cmbQuebra->addItem(breakCaption(breakAt(i)));
     c.cmbQuebra->setCurrentIndex(-1);
     c.cmbQuebra->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     quebra->addWidget(caption(c.Pnl_Quebra, "Quebra"), 0, 0, Qt::AlignRight | Qt::AlignVCenter);

@@ -15,13 +15,6 @@
 
 namespace stock {
 
-namespace {
-Break quebraAt(int index)
-{
-    return index >= 0 && index < kBreakCount ? static_cast<Break>(index) : Break::None;
-}
-} // namespace
-
 TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(parent)
 {
     setObjectName(QStringLiteral("F_REstoqueGeral"));
@@ -260,7 +253,7 @@ StockFilters TF_REstoqueGeral::filters() const
     f.memoLoteAbate = memoLoteAbate->toPlainText();
     f.chkListarSomenteCaixasDisponivel = chkListarSomenteCaixasDisponivel->isChecked();
     f.grpbxProducaoBloqueada = grpbxProducaoBloqueada->itemIndex();
-    f.cmbQuebra = quebraAt(cmbQuebra->currentIndex());
+    f.cmbQuebra = breakAt(cmbQuebra->currentIndex());
     f.Edt_Endereco = Edt_Endereco->text();
     f.Lbl_Endereco = Lbl_Endereco->text();
     f.Pnl_EstruturaEnderecoVisible = !Pnl_EstruturaEndereco->isHidden();
