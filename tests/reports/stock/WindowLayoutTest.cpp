@@ -3,6 +3,8 @@
 // and a larger one; the tab order of the filter panel.
 #include "tests/reports/stock/StockWindowFixture.h"
 
+#include "module/data/QueryHelpers.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QGroupBox>
@@ -106,6 +108,26 @@ TEST_F(WindowLayoutTest, CaptionsAndDefaultsAreThoseOfTheDesign)
     EXPECT_EQ(window->lbl_AlmoxarifadoDescricao->text(), QStringLiteral("Central"));
     EXPECT_TRUE(window->pnlLote->isVisible()) << "company 1 prints the slaughter lot";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(WindowLayoutTest, OpeningEst03FromTheHostShowsThisWindowPrepared)
+{
+    module::Factories f;
+    f.reportWindow = [] { return new TF_REstoqueGeral; };
+    module::LibExit();
+    module::unload();
+    module::startUp(f, hostDir.path());
+    module::DBSync(database.handle());
+    module::setLocalClock([] { return module::DataServidor(); });
+    QString warehouse;
+    prompts.onModal = [&](QWidget& w) {
+        w.show();
+        warehouse = dynamic_cast<TF_REstoqueGeral&>(w).lbl_AlmoxarifadoDescricao->text();
+    };
+    module::Ex_F_REstoqueGeral(true);
+    module::setLocalClock(nullptr);
+    EXPECT_EQ(prompts.modalWindows, std::vector<QString>{QStringLiteral("F_REstoqueGeral")});
+    EXPECT_EQ(warehouse, QStringLiteral("Central")) << "shown with the current company's default warehouse";
 }
 
 TEST_F(WindowLayoutTest, NothingOverlapsOrClipsAtTwoFontSizes)
