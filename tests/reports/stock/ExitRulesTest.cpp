@@ -24,6 +24,8 @@ struct ExitCase {
     std::function<void(TF_REstoqueGeral&)> before = nullptr;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
 class ExitRuleTable : public StockWindowTest, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ExitRuleTable, LeavingTheField)

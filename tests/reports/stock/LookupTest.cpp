@@ -37,6 +37,8 @@ struct ChoiceCase {
     const char* caption;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
 class SingleChoiceTable : public LookupTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(SingleChoiceTable, F3ChoosesACodeAndDescribesIt)

@@ -15,6 +15,8 @@ struct RuleCase {
     std::function<bool(const PanelState&)> holds;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class PanelRulesTable : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(PanelRulesTable, Holds)

@@ -7,6 +7,8 @@
 
 #include "forms/preview/U_Preview.h"
 #include "module/Lifecycle.h"
+#include "module/data/QueryHelpers.h"
+#include "platform/db/Value.h"
 #include "platform/report/Report.h"
 #include "reports/stock/core/ReportRun.h"
 
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QTest>
+#include <cmath>
 
 using namespace stock;
 using stocktest::StockWindowTest;
@@ -171,6 +174,20 @@ TEST_F(ReportRunTest, RefusalsShowTheirBoxAndMoveTheFocus)
     EXPECT_TRUE(prompts.modalWindows.empty());
     EXPECT_EQ(window->lastPrepared(), nullptr);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(ReportRunTest, TheRunsRewriteOfTheStockAgeReachesThePanel)
+{
+    chooseBreak(Break::Linha);
+    QTest::mouseClick(window->Chk_Periodo, Qt::LeftButton);
+    type(window->DT_Inicial, QStringLiteral("01032026"));
+    type(window->DT_Final, QStringLiteral("02032026"));
+    enter(window->EdtDiasEstoqueFim, QStringLiteral("5"));
+    click(window->B_Visualiza);
+    const int days = int(std::floor(module::DataServidor()) - db::dayNumberFromDate(QDate(2026, 3, 1)));
+    EXPECT_EQ(window->EdtDiasEstoqueFim->text(), QString::number(days)) << "the age of the period's start";
+    ASSERT_NE(window->lastPrepared(), nullptr);
+    EXPECT_EQ(window->lastPrepared()->filters().EdtDiasEstoqueFim, QString::number(days));
 }
 
 TEST_F(ReportRunTest, TheFieldBeingEditedIsCheckedBeforeTheRun)
