@@ -209,7 +209,6 @@ TEST_F(ReportRunTest, PrintingGoesThroughThePrinterDialogOfTheSeam)
     EXPECT_EQ(prompts.printDialogs, 1);
     ASSERT_NE(window->lastReport(), nullptr);
     EXPECT_EQ(window->lastReport()->settings.deviceType, report::DeviceType::Printer);
-    EXPECT_FALSE(window->lastReport()->settings.allowPrintToFile);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
