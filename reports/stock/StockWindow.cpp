@@ -20,11 +20,12 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     setObjectName(QStringLiteral("F_REstoqueGeral"));
     setWindowTitle(QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado"));
     buildStockPanel(*this, clientArea());
-    progress_ = new QLabel(Panel_ToolBar);
+    // Progress of a report being printed, at the right end of the tool bar.
+    progress_ = new QLabel(ToolBar1);
     progress_->setObjectName(QStringLiteral("lblProgresso"));
     progress_->setVisible(false);
-    if (QLayout* strip = Panel_ToolBar->layout())
-        strip->addWidget(progress_);
+    if (QLayout* row = ToolBar1->layout())
+        row->addWidget(progress_);
     fitToolStrip();
     // The window takes the size its panels ask for, and follows them when the
     // lot or address panel comes and goes.

@@ -143,17 +143,21 @@ TEST_F(WindowLayoutTest, NothingOverlapsOrClipsAtTwoFontSizes)
         }
         showWindow();
         fillLongTexts(*window);
-        for (bool addressBreak : {false, true}) {
+        // The break panel's three shapes: no address, an address code, a structured address.
+        for (const char* shape : {"plain", "address", "structure"}) {
+            const bool addressBreak = qstrcmp(shape, "plain") != 0;
+            window->edCamara->setText(qstrcmp(shape, "structure") == 0 ? QStringLiteral("101") : QStringLiteral("0"));
             window->cmbQuebra->setCurrentIndex(addressBreak ? breakIndex(Break::CamaraEndereco) : 0);
             window->cmbQuebraChange();
             settle();
+            ASSERT_EQ(window->Pnl_EstruturaEndereco->isVisible(), qstrcmp(shape, "structure") == 0);
             const QStringList problems = layoutProblems(window.get());
             EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
             if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); !dir.isEmpty())
                 window->grab().save(QStringLiteral("%1/est03-%2-%3.png")
                                         .arg(QString::fromLocal8Bit(dir))
                                         .arg(pointSize)
-                                        .arg(addressBreak ? "address" : "plain"));
+                                        .arg(QLatin1String(shape)));
         }
     }
     QApplication::setFont(original);
