@@ -35,6 +35,9 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
                                         " where p.codigo_empresa = :codigo_empresa"));
     EventoVisualizaFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
     EventoImprimeFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
+    // The export runs the report like the preview does, then writes a sheet.
+    B_Exportar->setVisible(true);
+    ui::onEvent(B_Exportar, &QToolButton::clicked, this, [this](auto&&...) { ExecutaVisualiza(B_Exportar); });
     connectHandlers();
 }
 

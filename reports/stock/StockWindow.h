@@ -111,6 +111,8 @@ private:
     // The code a single-choice lookup returned into field, whose exit rule then runs.
     void takeChoice(QLineEdit* field, const std::optional<QString>& code, void (TF_REstoqueGeral::*exit)());
     void output(QObject* sender);
+    // The report as a spreadsheet at a file the user names (B_Exportar).
+    void exportSheet(report::Report& report);
 
     PanelFacts facts_;
     RunState runState_;

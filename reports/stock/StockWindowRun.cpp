@@ -111,6 +111,10 @@ void TF_REstoqueGeral::output(QObject* sender)
             w.clientArea()->setEnabled(true);
         }
     } generating{*this};
+    if (sender == B_Exportar) {
+        exportSheet(report);
+        return;
+    }
     report.print();
 }
 
