@@ -7,6 +7,9 @@
 
 #include "platform/db/Query.h"
 
+#include <optional>
+#include <vector>
+
 namespace module {
 
 QString SubstituiTexto(const QString& text, const QString& oldText, const QString& newText)
@@ -64,10 +67,70 @@ QString switchName(QString text, const QString& name, bool on)
     return text;
 }
 
+struct Switch {
+    Markers search;
+    Markers replace;
+};
+
+// The whole list in one scan, each block rewritten where it stands. This
+// is what switching name by name gives whenever no block of the list holds
+// a start marker of the list (the designed texts never do); for any other
+// text it gives up, and the caller switches name by name.
+std::optional<QString> switchInOnePass(const QString& text, const QStringList& names, bool on)
+{
+    std::vector<Switch> switches;
+    switches.reserve(names.size());
+    for (const QString& name : names)
+        switches.push_back({on ? offMarkers(name) : onMarkers(name), on ? onMarkers(name) : offMarkers(name)});
+    const QStringView view(text);
+    const auto startAt = [&](qsizetype at) -> const Switch* {
+        for (const Switch& s : switches)
+            if (view.mid(at).startsWith(s.search.start))
+                return &s;
+        return nullptr;
+    };
+    const QLatin1String opener("/*");
+
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(opener); at >= 0;) {
+        const Switch* s = startAt(at);
+        if (!s) {
+            at = text.indexOf(opener, at + 2);
+            continue;
+        }
+        const qsizetype inner = at + s->search.start.size();
+        const qsizetype end = text.indexOf(s->search.end, at + 1);
+        if (end < 0) {
+            // No end marker after it: the block stays as it is.
+            at = text.indexOf(opener, inner);
+            continue;
+        }
+        if (end < inner)
+            return std::nullopt;
+        for (qsizetype q = text.indexOf(opener, inner); q >= 0 && q < end; q = text.indexOf(opener, q + 2))
+            if (startAt(q))
+                return std::nullopt;
+        out += view.mid(copied, at - copied);
+        out += s->replace.start;
+        const QStringView body = view.mid(inner, end - inner);
+        out += on ? SubstituiTexto(body.toString(), QStringLiteral("::"), QStringLiteral(":"))
+                  : SubstituiTexto(body.toString(), QStringLiteral(":"), QStringLiteral("::"));
+        out += s->replace.end;
+        copied = end + s->search.end.size();
+        at = text.indexOf(opener, copied);
+    }
+    out += view.mid(copied);
+    return out;
+}
+
 } // namespace
 
 QString switchBlocks(const QString& text, const QStringList& names, bool on)
 {
+    if (auto switched = switchInOnePass(text, names, on))
+        return *std::move(switched);
     QString current = text;
     for (const QString& name : names)
         current = switchName(current, name, on);
