@@ -5,7 +5,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Translator.h"
 
-#include <QRegularExpression>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -52,10 +54,22 @@ Database& Query::database() const
 
 void Query::setText(const QString& text)
 {
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (text.endsWith(u'\n') || text.endsWith(u'\r'))
-        lines.removeLast();
-    lines_ = lines;
+    // Split by hand: the before-open steps set the text several times an
+    // open, and a regular expression here cost more than the rest of it.
+    QStringList lines;
+    const QStringView view(text);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (view[i] != u'\r' && view[i] != u'\n')
+            continue;
+        lines << view.mid(from, i - from).toString();
+        if (view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    if (from < view.size() || lines.isEmpty())
+        lines << view.mid(from).toString();
+    lines_ = std::move(lines);
     textChanged();
 }
 
@@ -93,10 +107,32 @@ QString Query::text() const
     return out;
 }
 
+namespace {
+
+// A list re-opened for every summary row goes through the same few texts
+// again and again; each is scanned once. (Not thread_local: in the plug-in
+// that would keep the library loaded past the host's unload.)
+ParsedStatement parsedText(const QString& text)
+{
+    constexpr std::size_t kRecentTexts = 16;
+    static std::mutex mutex;
+    static std::vector<std::pair<QString, ParsedStatement>> recent;
+    const std::lock_guard lock(mutex);
+    for (const auto& [known, parsed] : recent)
+        if (known == text)
+            return parsed;
+    if (recent.size() >= kRecentTexts)
+        recent.erase(recent.begin());
+    recent.emplace_back(text, parseParameters(text));
+    return recent.back().second;
+}
+
+} // namespace
+
 void Query::textChanged()
 {
     close();
-    parsed_ = parseParameters(text());
+    parsed_ = parsedText(text());
     // Values survive for the names the new text still holds.
     QHash<QString, Value> kept;
     for (const QString& name : parsed_.names)

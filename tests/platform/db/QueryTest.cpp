@@ -54,6 +54,48 @@ TEST_F(QueryTest, TextIsKeptAsLinesEndedByCrLf)
     EXPECT_FALSE(q.isOpen()) << "changing the text closes the query";
 }
 
+TEST_F(QueryTest, TextSplitsAtEveryKindOfLineEnd)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r", {"a"}},
+        {"\n", {""}},
+        {"a\n\n", {"a", ""}},
+        {"\r\r\n", {"", ""}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+    };
+    db::Query q(&database);
+    for (const auto& c : cases) {
+        q.setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(q.lines(), c.lines) << c.text;
+    }
+}
+
+TEST_F(QueryTest, ReturningToAnEarlierTextFindsItsParametersAgain)
+{
+    // The switch of a list between its texts, as before every open.
+    db::Query q(&database);
+    const QString both = "select count(*) from t where id >= :low and id <= :high";
+    const QString low = "select count(*) from t where id >= :low";
+    q.setText(both);
+    q.setInteger("low", 2);
+    q.setInteger("high", 2);
+    q.setText(low);
+    EXPECT_EQ(q.paramNames(), QStringList{"LOW"});
+    q.setText(both);
+    EXPECT_EQ(q.paramNames(), (QStringList{"LOW", "HIGH"}));
+    EXPECT_EQ(q.param("low").toInteger(), 2);
+    EXPECT_TRUE(q.param("high").isNull()) << "a name the text lost comes back without its old value";
+    q.setInteger("high", 3);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+}
+
 TEST_F(QueryTest, BindsOfEachTypeRoundTrip)
 {
     db::Query q(&database);
