@@ -1,168 +1,167 @@
-// The stock statements on a generated plant (1,000,000 labels unless a
-// count is given; an existing database file may be given instead): the
-// contract and product summaries run the module's way (designed text, block
-// switch, binds by name, adapter, Query) against the same query written by
-// hand for SQLite and run with raw sqlite3; then one label list re-opened
-// for a thousand summary rows, against raw sqlite3 running its translation.
+// The stock statements on generated plants (200,000 and 1,000,000 labels
+// unless counts or database files are given), the module's way against the
+// same work written by hand for SQLite, run by run in turns so that both
+// sides meet the same machine load; each line prints the median of the
+// paired ratios.
+//
+// Summaries: each break's variant opened through the report's own run
+// (designed text, before-open handler, binds by name, adapter, Query) and
+// read to the end, against its hand-written query where there is one and
+// against the adapter's translation on raw sqlite3 for every statement.
+// Label list: the contract report's analytic list re-opened through its
+// handler for each of 1,000 summary rows, against one hand-written query
+// per row on raw sqlite3.
+//
+// Generated plants are kept between runs in EST03_BENCH_CACHE (default
+// /tmp/est03-bench); EST03_BENCH_RUNS sets the pairs per line (default 5),
+// EST03_BENCH_EXPLAIN=1 prints each translation and its query plan, and
+// EST03_BENCH_LIST_ONLY=1 skips the summaries.
+#include "bench/stock/HandWritten.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/sql/OracleTranslator.h"
 #include "hostdb/HostDatabase.h"
 #include "module/data/QueryHelpers.h"
-#include "module/data/SqlBlocks.h"
-#include "reports/stock/core/StatementCatalogue.h"
-#include "platform/sql/OracleTranslator.h"
+#include "reports/stock/core/ReportRun.h"
+#include "reports/stock/core/Variants.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-const QStringList kSummaryBlocks{"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA",
-                                 "P_CODIGO_EMPRESA", "P_ALMOXARIFADO", "P_LOTE_ABATE", "P_ESPECIE_MOVIMENTO",
-                                 "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA",
-                                 "P_ORDER_CODIGO", "P_ORDER_DESCRICAO", "P_ORDER_VALIDADECOD", "P_ORDER_VALIDADEDESC",
-                                 "P_DATA_EMBALAGEM", "P_CANCELADO", "P_EXPEDIDO"};
-const QStringList kListBlocks{"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA",
-                              "P_CODIGO_EMPRESA", "P_ALMOXARIFADO", "P_QUEBRA_ENDERECAMENTO", "P_LOTE_ABATE",
-                              "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO",
-                              "P_DISPONIVEL_VENDA", "P_DATA_EMBALAGEM", "P_CANCELADO", "P_EXPEDIDO"};
-
-// The default filter panel: every class, any age, no list, every label.
-const std::vector<std::pair<const char*, double>> kRunValues{
-    {"P_CODIGO_PRODUTO", 0}, {"P_CODIGO_EMPRESA", 0}, {"P_LINHA", 0},     {"P_CAMARA", 0},
-    {"P_CONTRATO", 0},       {"P_DIA_ESTOQUE_INI", 0}, {"P_DIA_ESTOQUE_FIM", 9999}, {"P_TENDAL", 1},
-    {"P_DESOSSA", 1},        {"P_MIUDO", 1},          {"P_SUBPRODUTO", 1}, {"FILTRA_SIF", 0},
-    {"FILTRA_PROD_BLOQ", 0}, {"P_ID_TIPO_CONSERVACAO", 0}, {"FILTRA_DATA_BASE", 0}, {"AGRUPA_SIF", 0},
-    {"AGRUPA_VALIDADE", 0}};
-
-void bindIfHeld(db::Query& q, const QString& name, const db::Value& v)
+double median(std::vector<double> v)
 {
-    if (q.hasParam(name))
-        q.setParam(name, v);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The module's way: the run binds, the before-open step switches.
-int runModule(db::Query& q, const QString& statement)
+double peakMiB()
 {
-    q.close();
-    q.setText(stock::statementText(statement));
-    q.beforeOpen = [](db::Query& query) {
-        module::AtivaBlocoSQL(query, kSummaryBlocks, false);
-        for (const char* on : {"P_ORDER_CODIGO", "P_CANCELADO", "P_EXPEDIDO"})
-            module::AtivaBlocoSQL(query, {QString::fromLatin1(on)}, true);
-    };
-    for (const auto& [name, value] : kRunValues)
-        bindIfHeld(q, QString::fromLatin1(name), db::Value::fromFloat(value));
-    for (const char* name : {"P_DATA_INICIAL", "P_DATA_FINAL", "DATA_BASE"})
-        bindIfHeld(q, QString::fromLatin1(name), db::Value());
-    q.open();
-    int rows = 0;
-    for (q.first(); !q.eof(); q.next())
-        ++rows;
-    return rows;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
-// The same selection and grouping written for SQLite by hand.
-const char* const kContratoBranch = R"(
-  SELECT v.id_ordem_venda, v.id_camara, v.sequencial_produto, CAST(v.codigo_produto AS INTEGER) AS codigo_produto,
-         v.descricao_produto, v.peso, v.quantidade,
-         CASE WHEN o.id_ordem_venda = 0 THEN ' SEM CONTRATO' ELSE o.descricao END AS ordem_venda
-    FROM vorna__v_posicao_etiqueta v
-    LEFT JOIN vorna_ven__ordem_venda o ON o.id_ordem_venda = v.id_ordem_venda
-    LEFT JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado
-    LEFT JOIN vorna_mat__camara ca ON ca.id_camara = v.id_camara
-   WHERE v.cancelado = 0 AND v.expedido = 0 AND %1
-     AND (:produto = 0 OR v.codigo_produto = CAST(:produto AS TEXT))
-     AND (floor(:hoje) - floor(v.data_producao)) BETWEEN :dia_ini AND :dia_fim
-     AND (:filtra_sif = 0 OR v.codigo_sif IN (SELECT numero FROM vorna__clausula_in WHERE chave = 2))
-     AND (:bloq = 0 OR (:bloq = 1 AND v.bloqueado = 0) OR (:bloq = 2 AND v.bloqueado = 1)))";
-
-const char* const kStandardBranch =
-    "v.tipo = 'E' AND ((v.tipo_classificacao = 'CCO' AND :tendal = 1) OR (v.tipo_classificacao = 'CSO' AND :desossa = 1)"
-    " OR (v.tipo_classificacao = 'MIU' AND :miudo = 1) OR (v.tipo_classificacao = 'SUB' AND :subproduto = 1))";
-const char* const kTendalBranch = "v.tipo = 'G' AND :tendal = 1 AND v.liberado_entrada = 1 AND v.liberado_saida = 0";
-
-const char* const kHeader = R"(
-       (SELECT '(' || printf('%3s', printf('%02d', codigo_empresa)) || ') - ' || razao_social FROM vorna_fis__empresa
-         WHERE codigo_empresa = :empresa UNION SELECT '(0) - Todas ' WHERE :empresa = 0) AS p_empresa,
-       host_user() AS usuario)";
-
-QString handContrato()
+template <typename F>
+double timedMs(F&& f)
 {
-    const QString branch = QString::fromLatin1(kContratoBranch);
-    return QStringLiteral(
-               "SELECT tm.id_ordem_venda, substr(tm.ordem_venda, 1, 34) AS ordem_venda,"
-               " CASE WHEN tm.id_ordem_venda = 0 THEN ' ' ELSE trim(substr(vorna_pcp__numero_referencia_cliente(tm.id_ordem_venda), 1, 10)) END,"
-               " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto,"
-               " count(CASE WHEN tm.id_camara IS NULL THEN 1 END), sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.peso, 0) END),"
-               " count(tm.id_camara), sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.peso, 0) END),"
-               " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.quantidade, 0) END),"
-               " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.quantidade, 0) END),"
-               " count(*) AS caixas, sum(coalesce(tm.peso, 0)), sum(coalesce(tm.quantidade, 0)), sum(coalesce(tm.peso, 0)) / count(*),")
-        + QString::fromLatin1(kHeader) + QStringLiteral("\n  FROM (") + branch.arg(QLatin1String(kStandardBranch))
-        + QStringLiteral("\n UNION ALL") + branch.arg(QLatin1String(kTendalBranch))
-        + QStringLiteral(") tm\n GROUP BY tm.id_ordem_venda, tm.ordem_venda, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"
-                         "\n ORDER BY tm.id_ordem_venda IS NULL, tm.id_ordem_venda, tm.ordem_venda IS NULL, tm.ordem_venda, tm.codigo_produto");
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
 }
 
-const char* const kProdutoBranch = R"(
-  SELECT v.data_producao, v.sequencial_produto, vorna__so_numero(v.codigo_produto) AS n_codigo_produto,
-         v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,
-         CASE WHEN :agrupa_sif = 1 THEN v.codigo_sif END AS codigo_sif,
-         CASE WHEN :agrupa_validade = 1 THEN v.data_validade END AS data_validade,
-         CASE WHEN :filtra_data_base = 1 THEN floor(v.data_validade) - floor(:data_base)
-              ELSE floor(v.data_validade) - floor(:hoje) END + 1 AS dias_validade
-    FROM vorna__v_posicao_etiqueta v
-    JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado
-    JOIN vorna_ven__linha li ON li.sequencial_linha = v.sequencial_linha
-    LEFT JOIN vorna_mat__camara ca ON ca.id_camara = v.id_camara
-   WHERE v.cancelado = 0 AND v.expedido = 0 AND %1
-     AND (:produto = 0 OR v.codigo_produto = CAST(:produto AS TEXT))
-     AND %2
-     AND (:filtra_sif = 0 OR v.codigo_sif IN (SELECT numero FROM vorna__clausula_in WHERE chave = 2))
-     AND (:bloq = 0 OR (:bloq = 1 AND v.bloqueado = 0) OR (:bloq = 2 AND v.bloqueado = 1)))";
-
-QString handProduto()
+int envInt(const char* name, int fallback)
 {
-    const QString branch = QString::fromLatin1(kProdutoBranch);
-    const QString standardAge = QStringLiteral("(floor(:hoje) - floor(v.data_producao)) BETWEEN :dia_ini AND :dia_fim");
-    const QString rangeAge = QStringLiteral("v.data_producao BETWEEN floor(:hoje) - :dia_fim AND floor(:hoje) - :dia_ini");
-    return QStringLiteral(
-               "SELECT tmp.sequencial_produto, CAST(tmp.codigo_produto AS INTEGER), tmp.descricao_produto, tmp.data_producao,"
-               " tmp.data_validade, tmp.n_codigo_produto, tmp.codigo_sif, floor(:hoje) - floor(tmp.data_producao),"
-               " tmp.dias_validade, sum(tmp.peso), count(*), sum(tmp.quantidade),")
-        + QString::fromLatin1(kHeader) + QStringLiteral("\n  FROM (")
-        + branch.arg(QLatin1String(kStandardBranch), standardAge) + QStringLiteral("\n UNION ALL")
-        + branch.arg(QLatin1String(kTendalBranch), rangeAge)
-        + QStringLiteral(") tmp\n GROUP BY tmp.sequencial_produto, CAST(tmp.codigo_produto AS INTEGER), tmp.descricao_produto,"
-                         " tmp.data_producao, tmp.n_codigo_produto, tmp.codigo_sif, tmp.data_validade, tmp.dias_validade"
-                         "\n ORDER BY CAST(tmp.n_codigo_produto AS INTEGER), tmp.data_producao, tmp.codigo_sif IS NULL, tmp.codigo_sif");
+    const int v = qEnvironmentVariableIntValue(name);
+    return v > 0 ? v : fallback;
 }
 
-int runRaw(sqlite3* db, const QString& text, double today)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "hand-written query: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
+// Medians of both sides and of their ratios, from runs taken in turns
+// (which side goes first alternates too).
+struct Paired {
+    std::vector<double> module, other;
+    void add(double m, double o)
+    {
+        module.push_back(m);
+        other.push_back(o);
     }
-    const std::vector<std::pair<const char*, double>> values{
+    double ratio() const
+    {
+        std::vector<double> r;
+        for (std::size_t i = 0; i < module.size(); ++i)
+            r.push_back(module[i] / other[i]);
+        return median(r);
+    }
+};
+
+template <typename M, typename O>
+Paired interleave(int runs, M&& moduleWay, O&& otherWay)
+{
+    Paired p;
+    for (int i = 0; i < runs; ++i) {
+        double m = 0, o = 0;
+        if (i % 2 == 0) {
+            m = timedMs(moduleWay);
+            o = timedMs(otherWay);
+        } else {
+            o = timedMs(otherWay);
+            m = timedMs(moduleWay);
+        }
+        p.add(m, o);
+    }
+    return p;
+}
+
+// The hand-written side: a statement prepared once and bound by name.
+class RawStatement {
+public:
+    RawStatement(sqlite3* db, const QString& text)
+    {
+        if (sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &stmt_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "hand-written query: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+    }
+    ~RawStatement() { sqlite3_finalize(stmt_); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+
+    void bind(const char* name, double value)
+    {
+        if (const int i = sqlite3_bind_parameter_index(stmt_, name))
+            sqlite3_bind_double(stmt_, i, value);
+    }
+    void bind(const char* name, const db::Value& value)
+    {
+        if (const int i = sqlite3_bind_parameter_index(stmt_, name)) {
+            if (value.isNull())
+                sqlite3_bind_null(stmt_, i);
+            else
+                sqlite3_bind_double(stmt_, i, value.toFloat());
+        }
+    }
+    // Binds the default panel's values and reads every row.
+    int run()
+    {
+        int rows = 0;
+        while (sqlite3_step(stmt_) == SQLITE_ROW)
+            ++rows;
+        sqlite3_reset(stmt_);
+        return rows;
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void bindPanelDefaults(RawStatement& s, double today)
+{
+    const std::pair<const char*, double> values[] = {
         {":produto", 0}, {":hoje", today}, {":dia_ini", 0}, {":dia_fim", 9999}, {":filtra_sif", 0}, {":bloq", 0},
         {":tendal", 1}, {":desossa", 1}, {":miudo", 1}, {":subproduto", 1}, {":empresa", 0}, {":agrupa_sif", 0},
         {":agrupa_validade", 0}, {":filtra_data_base", 0}};
     for (const auto& [name, value] : values)
-        if (const int i = sqlite3_bind_parameter_index(s, name))
-            sqlite3_bind_double(s, i, value);
-    int rows = 0;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        ++rows;
-    sqlite3_finalize(s);
-    return rows;
+        s.bind(name, value);
+}
+
+double serverToday(sqlite3* db)
+{
+    RawStatement s(db, QStringLiteral("SELECT host_sysdate()"));
+    sqlite3_step(s.get());
+    return sqlite3_column_double(s.get(), 0);
 }
 
 // The adapter's translation of the query's current text, with its current
@@ -170,67 +169,175 @@ int runRaw(sqlite3* db, const QString& text, double today)
 int runTranslated(sqlite3* db, sql::OracleTranslator& translator, const db::Query& q)
 {
     const auto translation = translator.translate(q.text(), db);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, translation->statements.last().toUtf8().constData(), -1, &s, nullptr);
-    for (int p = 1; p <= sqlite3_bind_parameter_count(s); ++p) {
-        const db::Value v = q.param(QString::fromUtf8(sqlite3_bind_parameter_name(s, p)).mid(1));
-        if (v.isNull())
-            sqlite3_bind_null(s, p);
-        else
-            sqlite3_bind_double(s, p, v.toFloat());
-    }
+    RawStatement s(db, translation->statements.last());
+    for (int p = 1; p <= sqlite3_bind_parameter_count(s.get()); ++p)
+        s.bind(sqlite3_bind_parameter_name(s.get(), p), q.param(QString::fromUtf8(sqlite3_bind_parameter_name(s.get(), p)).mid(1)));
+    return s.run();
+}
+
+void explain(sqlite3* db, sql::OracleTranslator& translator, const db::Query& q)
+{
+    if (qEnvironmentVariableIsEmpty("EST03_BENCH_EXPLAIN"))
+        return;
+    const QString sql = translator.translate(q.text(), db)->statements.last();
+    std::printf("%s\n", qPrintable(sql));
+    RawStatement s(db, "EXPLAIN QUERY PLAN " + sql);
+    while (sqlite3_step(s.get()) == SQLITE_ROW)
+        std::printf("  %d %d %s\n", sqlite3_column_int(s.get(), 0), sqlite3_column_int(s.get(), 1),
+                    reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 3)));
+}
+
+QString cachedPlant(qint64 labels)
+{
+    const QString dir = qEnvironmentVariable("EST03_BENCH_CACHE", QStringLiteral("/tmp/est03-bench"));
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("plant-%1.db").arg(labels));
+    if (QFileInfo::exists(path))
+        return path;
+    hostdb::CreateOptions options;
+    options.settings.rolePassword = QStringLiteral("BENCH-ROLE-PW");
+    options.sample.labels = labels;
+    const double ms = timedMs([&] { hostdb::createDatabase(path, options); });
+    std::printf("generated %lld labels in %.1f s into %s\n", static_cast<long long>(labels), ms / 1000.0, qPrintable(path));
+    return path;
+}
+
+int readAll(db::Query& q)
+{
     int rows = 0;
-    while (sqlite3_step(s) == SQLITE_ROW)
+    for (q.first(); !q.eof(); q.next())
         ++rows;
-    sqlite3_finalize(s);
     return rows;
 }
 
-template <typename F>
-double medianMs(int runs, F f)
+// Every summary: the variant of each break, opened as the report opens it.
+// In each run the module's way, its translation on raw sqlite3 and the
+// hand-written query (where there is one) take turns, starting in turn.
+void benchSummaries(db::Database& database, sqlite3* db, sql::OracleTranslator& translator, double today, int runs)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-double serverToday(sqlite3* db)
-{
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT host_sysdate()", -1, &s, nullptr);
-    sqlite3_step(s);
-    const double today = sqlite3_column_double(s, 0);
-    sqlite3_finalize(s);
-    return today;
-}
-
-// The contract list re-opened for one summary row, as the detail band does.
-void openList(db::Query& q, double produto, const db::Value& contrato)
-{
-    q.close();
-    q.beforeOpen = [produto, contrato](db::Query& query) {
-        module::AtivaBlocoSQL(query, kListBlocks, false);
-        query.setParam("P_SEQUENCIAL_PRODUTO", db::Value::fromFloat(produto));
-        for (const auto& [name, value] : kRunValues)
-            bindIfHeld(query, QString::fromLatin1(name), db::Value::fromFloat(value));
-        if (!contrato.isNull()) {
-            module::AtivaBlocoSQL(query, {"P_CONTRATO"}, true);
-            query.setParam("P_CONTRATO", contrato);
-        } else {
-            module::AtivaBlocoSQL(query, {"SEM_CONTRATO"}, true);
+    const std::map<stock::Break, QString> hand{{stock::Break::Contrato, handwritten::contrato()},
+                                               {stock::Break::Produto, handwritten::produto()},
+                                               {stock::Break::Linha, handwritten::lineSummary(false)},
+                                               {stock::Break::DataProducao, handwritten::lineSummary(true)}};
+    for (int b = 0; b < stock::kBreakCount; ++b) {
+        stock::StockFilters filters;
+        filters.cmbQuebra = stock::breakAt(b);
+        filters.rgTipoRelatorio = stock::Sintetico;
+        const stock::RunState state;
+        const QString statement = QString::fromLatin1(stock::variantFor(filters.cmbQuebra).mainQuery);
+        int moduleRows = 0, translatedRows = 0, handRows = 0;
+        std::unique_ptr<stock::PreparedReport> last;
+        const auto moduleWay = [&] {
+            last.reset();
+            last = stock::openVariant(database, filters, state);
+            moduleRows = readAll(last->mainQuery());
+        };
+        moduleWay(); // the first open translates; a report pays that once
+        explain(db, translator, last->mainQuery());
+        std::unique_ptr<RawStatement> raw;
+        if (auto it = hand.find(filters.cmbQuebra); it != hand.end()) {
+            raw = std::make_unique<RawStatement>(db, it->second);
+            bindPanelDefaults(*raw, today);
         }
-        module::AtivaBlocoSQL(query, {"P_CANCELADO"}, true);
-        module::AtivaBlocoSQL(query, {"P_EXPEDIDO"}, true);
-    };
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
+        std::vector<std::function<void()>> sides{moduleWay,
+                                                 [&] { translatedRows = runTranslated(db, translator, last->mainQuery()); }};
+        if (raw)
+            sides.push_back([&] { handRows = raw->run(); });
+        std::vector<std::vector<double>> ms(sides.size());
+        for (int r = 0; r < runs; ++r)
+            for (std::size_t k = 0; k < sides.size(); ++k) {
+                const std::size_t side = (k + std::size_t(r)) % sides.size();
+                ms[side].push_back(timedMs(sides[side]));
+            }
+        const auto ratio = [&](std::size_t side) {
+            std::vector<double> r;
+            for (int i = 0; i < runs; ++i)
+                r.push_back(ms[0][i] / ms[side][i]);
+            return median(r);
+        };
+        QString line = QStringLiteral("%1 %2 module %3 ms (%4 rows); its translation on raw sqlite3 %5x")
+                           .arg(statement, -17)
+                           .arg(stock::breakCaption(filters.cmbQuebra) + u':', -46)
+                           .arg(median(ms[0]), 7, 'f', 1)
+                           .arg(moduleRows)
+                           .arg(ratio(1), 0, 'f', 2);
+        if (translatedRows != moduleRows)
+            line += QStringLiteral(" (%1 rows!)").arg(translatedRows);
+        if (raw)
+            line += QStringLiteral("; hand-written %1 ms (%2 rows), ratio %3x (target 1.1x)")
+                        .arg(median(ms[2]), 0, 'f', 1)
+                        .arg(handRows)
+                        .arg(ratio(2), 0, 'f', 2);
+        else
+            line += QStringLiteral("; no hand-written form");
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
     }
+}
+
+// The contract report's analytic list, re-opened by its handler for each of
+// 1,000 summary rows as the detail band does.
+void benchContractList(db::Database& database, sqlite3* db, double today, int runs)
+{
+    constexpr int kOpens = 1000;
+    stock::StockFilters filters;
+    filters.cmbQuebra = stock::Break::Contrato;
+    filters.rgTipoRelatorio = stock::Analitico;
+    const stock::RunState state;
+    auto report = stock::openVariant(database, filters, state);
+    db::Query& summary = report->mainQuery();
+    db::Query* list = report->analyticList();
+    std::vector<std::pair<double, db::Value>> keys;
+    for (summary.first(); !summary.eof(); summary.next())
+        keys.emplace_back(summary.fieldByName("SEQUENCIAL_PRODUTO").value().toFloat(),
+                          summary.fieldByName("ID_ORDEM_VENDA").value());
+    if (keys.empty() || !list) {
+        std::printf("no contract rows: label list not measured\n");
+        return;
+    }
+    long long moduleLabels = 0, handLabels = 0;
+    const auto moduleWay = [&] {
+        moduleLabels = 0;
+        summary.first();
+        for (int i = 0; i < kOpens; ++i) {
+            if (summary.eof())
+                summary.first();
+            report->reopenLists();
+            moduleLabels += readAll(*list);
+            summary.next();
+        }
+    };
+    // By hand, each row's query is prepared, bound, read and finalized; a
+    // second form keeps both statements prepared and only binds again.
+    const QString withText = handwritten::contractList(true), withoutText = handwritten::contractList(false);
+    const auto handRow = [&](RawStatement& s, int i) {
+        const auto& [produto, contrato] = keys[std::size_t(i) % keys.size()];
+        bindPanelDefaults(s, today);
+        s.bind(":produto", produto);
+        s.bind(":contrato", contrato);
+        return s.run();
+    };
+    const auto handWay = [&] {
+        handLabels = 0;
+        for (int i = 0; i < kOpens; ++i) {
+            RawStatement s(db, keys[std::size_t(i) % keys.size()].second.isNull() ? withoutText : withText);
+            handLabels += handRow(s, i);
+        }
+    };
+    RawStatement withContract(db, withText), withoutContract(db, withoutText);
+    const auto reboundWay = [&] {
+        for (int i = 0; i < kOpens; ++i)
+            handRow(keys[std::size_t(i) % keys.size()].second.isNull() ? withoutContract : withContract, i);
+    };
+    moduleWay();
+    const Paired p = interleave(runs, moduleWay, handWay);
+    const Paired rebound = interleave(runs, moduleWay, reboundWay);
+    std::printf("Q_ContratoAna re-opened %d times over %zu summary rows: module %.1f ms (%.3f ms per open, %lld labels);"
+                " hand-written query per row %.1f ms (%.3f ms each, %lld labels), ratio %.2fx (target 1.5x, 2 ms per open);"
+                " hand-written kept prepared and bound again %.1f ms (%.3f ms each), ratio %.2fx\n",
+                kOpens, keys.size(), median(p.module), median(p.module) / kOpens, moduleLabels, median(p.other),
+                median(p.other) / kOpens, handLabels, p.ratio(), median(rebound.other), median(rebound.other) / kOpens,
+                rebound.ratio());
 }
 
 } // namespace
@@ -238,92 +345,34 @@ void openList(db::Query& q, double produto, const db::Value& contrato)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray arg = argc > 1 ? QByteArray(argv[1]) : QByteArray("1000000");
-    QTemporaryDir dir;
-    QString path;
-    bool ok = false;
-    const qint64 labels = arg.toLongLong(&ok);
-    if (ok) {
-        path = dir.filePath(QStringLiteral("plant.db"));
-        hostdb::CreateOptions options;
-        options.settings.rolePassword = QStringLiteral("BENCH-ROLE-PW");
-        options.sample.labels = labels;
-        QElapsedTimer t;
-        t.start();
-        hostdb::createDatabase(path, options);
-        std::printf("generated %lld labels in %.1f s\n", static_cast<long long>(labels), t.elapsed() / 1000.0);
-    } else {
-        path = QString::fromLocal8Bit(arg);
-    }
-    hostdb::SqliteHandle handle = hostdb::openDatabase(path);
-    sqlite3* db = handle.get();
-    const double today = serverToday(db);
-
-    db::Database database(QString::fromLatin1(module::kDatabaseName));
-    auto translator = std::make_shared<sql::OracleTranslator>();
-    database.setTranslator(translator);
-    database.attachHandle(db);
-    db::Query query(&database);
-    constexpr int kRuns = 3;
-
-    int contractRows = 0;
-    for (const auto& [statement, hand] : {std::pair{QStringLiteral("Q_Contrato"), handContrato()},
-                                          std::pair{QStringLiteral("Q_Produto"), handProduto()}}) {
-        int moduleRows = 0, rawRows = 0;
-        const double moduleMs = medianMs(kRuns, [&] { moduleRows = runModule(query, statement); });
-        const double rawMs = medianMs(kRuns, [&] { rawRows = runRaw(db, hand, today); });
-        const double translatedMs = medianMs(kRuns, [&] { runTranslated(db, *translator, query); });
-        std::printf("%s: module %.1f ms (%d rows), hand-written raw sqlite3 %.1f ms (%d rows), ratio %.2fx (target 1.1x);"
-                    " the adapter's translation on raw sqlite3 %.1f ms (%.2fx)\n",
-                    qPrintable(statement), moduleMs, moduleRows, rawMs, rawRows, moduleMs / rawMs, translatedMs,
-                    translatedMs / rawMs);
-        if (statement == QLatin1String("Q_Contrato"))
-            contractRows = moduleRows;
-    }
-
-    // One label list for 1,000 summary rows: the contract report's rows, cycled.
-    runModule(query, QStringLiteral("Q_Contrato"));
-    std::vector<std::pair<double, db::Value>> keys;
-    for (query.first(); !query.eof(); query.next())
-        keys.emplace_back(query.fieldByName("SEQUENCIAL_PRODUTO").value().toFloat(),
-                          query.fieldByName("ID_ORDEM_VENDA").value());
-    if (keys.empty()) {
-        std::printf("no contract rows: label list not measured\n");
-        return 0;
-    }
-    constexpr int kOpens = 1000;
-    db::Query list(&database);
-    list.setText(stock::statementText(QStringLiteral("Q_ContratoAna")));
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < kOpens; ++i)
-        openList(list, keys[i % keys.size()].first, keys[i % keys.size()].second);
-    const double moduleMs = t.nsecsElapsed() / 1e6;
-
-    // The same opens on raw sqlite3: the translated text of one open,
-    // prepared once per open and stepped to the end.
-    const auto withContract = translator->translate(list.text(), db);
-    t.restart();
-    for (int i = 0; i < kOpens; ++i) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, withContract->statements.last().toUtf8().constData(), -1, &s, nullptr);
-        for (int p = 1; p <= sqlite3_bind_parameter_count(s); ++p) {
-            const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(s, p)).mid(1);
-            const db::Value v = list.param(name);
-            if (v.isNull())
-                sqlite3_bind_null(s, p);
-            else
-                sqlite3_bind_double(s, p, v.toFloat());
+    QStringList plants;
+    for (int i = 1; i < argc; ++i)
+        plants << QString::fromLocal8Bit(argv[i]);
+    if (plants.isEmpty())
+        plants << QStringLiteral("200000") << QStringLiteral("1000000");
+    const int runs = envInt("EST03_BENCH_RUNS", 5);
+    std::printf("paired runs per line: %d\n", runs);
+    for (const QString& plant : plants) {
+        bool isCount = false;
+        const qint64 labels = plant.toLongLong(&isCount);
+        const QString path = isCount ? cachedPlant(labels) : plant;
+        std::printf("== %s (%.0f MiB)\n", qPrintable(path), QFileInfo(path).size() / 1048576.0);
+        hostdb::SqliteHandle handle = hostdb::openDatabase(path);
+        sqlite3* db = handle.get();
+        const double today = serverToday(db);
+        {
+            db::Database database(QString::fromLatin1(module::kDatabaseName));
+            auto translator = std::make_shared<sql::OracleTranslator>();
+            database.setTranslator(translator);
+            database.attachHandle(db);
+            if (qEnvironmentVariableIsEmpty("EST03_BENCH_LIST_ONLY")) {
+                benchSummaries(database, db, *translator, today, runs);
+                std::printf("peak memory after the summaries: %.0f MiB\n", peakMiB());
+            }
+            benchContractList(database, db, today, runs);
+            std::printf("peak memory after the list: %.0f MiB\n", peakMiB());
         }
-        if (const int at = sqlite3_bind_parameter_index(s, ":P_SEQUENCIAL_PRODUTO"))
-            sqlite3_bind_double(s, at, keys[i % keys.size()].first);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(s);
+        std::fflush(stdout);
     }
-    const double rawMs = t.nsecsElapsed() / 1e6;
-    std::printf("Q_ContratoAna re-opened %d times over %zu summary rows (of %d): module %.1f ms (%.2f ms per open),"
-                " raw sqlite3 on its translation %.1f ms, ratio %.2fx\n",
-                kOpens, keys.size(), contractRows, moduleMs, moduleMs / kOpens, rawMs, moduleMs / rawMs);
     return 0;
 }
