@@ -46,6 +46,8 @@ public:
     // The layout of the last output; null before one, or while layouts are
     // not part of the build.
     report::Report* lastReport() const { return report_.get(); }
+    // The tool bar's note of the pages printed so far, shown while printing.
+    QLabel* progress() const { return progress_; }
 
     // Exit rules.
     void edt_empresaExit();

@@ -13,6 +13,7 @@
 #include "reports/stock/core/ReportRun.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QTest>
@@ -210,6 +211,48 @@ TEST_F(ReportRunTest, PrintingGoesThroughThePrinterDialogOfTheSeam)
     ASSERT_NE(window->lastReport(), nullptr);
     EXPECT_EQ(window->lastReport()->settings.deviceType, report::DeviceType::Printer);
     EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// A printer dialog that sends the printout to a PDF file.
+class PrintToFile final : public ui::PromptHandler {
+public:
+    PrintToFile(ui::ScriptedPrompts& others, QString file) : others_(others), file_(std::move(file))
+    {
+        ui::setPromptHandler(this);
+    }
+    ~PrintToFile() override { ui::setPromptHandler(&others_); }
+    int message(const ui::MessageRequest& r) override { return others_.message(r); }
+    QString saveFileName(const ui::FileRequest& r) override { return others_.saveFileName(r); }
+    bool printDialog(QPrinter& printer, QWidget*) override
+    {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file_);
+        return true;
+    }
+    bool printerSetup(QPrinter& p, QWidget* w) override { return others_.printerSetup(p, w); }
+    int execDialog(QDialog& d) override { return others_.execDialog(d); }
+    void showModal(QWidget& w) override { others_.showModal(w); }
+    int asked = 0;
+
+private:
+    ui::ScriptedPrompts& others_;
+    QString file_;
+};
+
+TEST_F(ReportRunTest, ImprimePrintsThePreparedReport)
+{
+    chooseBreak(Break::Produto);
+    const QString file = hostDir.filePath(QStringLiteral("impresso.pdf"));
+    PrintToFile printer(prompts, file);
+    click(window->B_Imprime);
+    EXPECT_EQ(printer.asked, 1);
+    EXPECT_TRUE(prompts.modalWindows.empty()) << "printing shows no preview";
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_FALSE(window->progress()->isVisible()) << "the progress goes with the run";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
