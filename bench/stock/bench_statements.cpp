@@ -15,7 +15,8 @@
 // Generated plants are kept between runs in EST03_BENCH_CACHE (default
 // /tmp/est03-bench); EST03_BENCH_RUNS sets the pairs per line (default 5),
 // EST03_BENCH_EXPLAIN=1 prints each translation and its query plan, and
-// EST03_BENCH_LIST_ONLY=1 skips the summaries.
+// EST03_BENCH_LIST_ONLY=1 skips the summaries and EST03_BENCH_BREAKS=0,1
+// measures only those breaks' summaries (by their index in the list).
 #include "bench/stock/HandWritten.h"
 
 #include "platform/db/Database.h"
@@ -219,7 +220,10 @@ void benchSummaries(db::Database& database, sqlite3* db, sql::OracleTranslator& 
                                                {stock::Break::Produto, handwritten::produto()},
                                                {stock::Break::Linha, handwritten::lineSummary(false)},
                                                {stock::Break::DataProducao, handwritten::lineSummary(true)}};
+    const QStringList only = qEnvironmentVariable("EST03_BENCH_BREAKS").split(u',', Qt::SkipEmptyParts);
     for (int b = 0; b < stock::kBreakCount; ++b) {
+        if (!only.isEmpty() && !only.contains(QString::number(b)))
+            continue;
         stock::StockFilters filters;
         filters.cmbQuebra = stock::breakAt(b);
         filters.rgTipoRelatorio = stock::Sintetico;
