@@ -58,6 +58,7 @@ void populateDatabase(sqlite3* db, const CreateOptions& options)
     case CreateOptions::Data::None: break;
     }
     finishSchema(db);
+    createSessionTables(db);
 }
 
 void createDatabase(const QString& path, const CreateOptions& options)

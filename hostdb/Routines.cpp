@@ -1,6 +1,7 @@
 // installRoutines: the one entry every opener of the database calls. A
 // second call on the same connection changes nothing.
 #include "hostdb/Routines.h"
+#include "hostdb/Schema.h"
 #include "hostdb/Session.h"
 
 namespace hostdb {
@@ -15,6 +16,7 @@ void installRoutines(sqlite3* db)
     Session& session = attachSession(db);
     installSessionRoutines(session);
     installHostRoutines(session);
+    createSessionTables(db);
 }
 
 } // namespace hostdb

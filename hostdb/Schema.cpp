@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace hostdb {
 
@@ -68,6 +69,36 @@ void createSchema(sqlite3* db)
     Transaction tx(db);
     execScript(db, resourceText(QStringLiteral(":/hostdb/sql/schema.sql")));
     tx.commit();
+}
+
+namespace {
+const char* const kSessionTables[] = {"vorna__clausula_in"};
+} // namespace
+
+void createSessionTables(sqlite3* db)
+{
+    for (const char* name : kSessionTables) {
+        const QString table = QString::fromLatin1(name);
+        Statement shared(db, QStringLiteral("SELECT sql FROM main.sqlite_schema WHERE type = 'table' AND name = ?"));
+        shared.bind(1, table);
+        if (!shared.step())
+            continue;
+        Statement own(db, QStringLiteral("SELECT 1 FROM temp.sqlite_schema WHERE type = 'table' AND name = ?"));
+        own.bind(1, table);
+        if (own.step())
+            continue;
+        QString create = shared.text(0);
+        create.replace(QRegularExpression(QStringLiteral("^\\s*CREATE\\s+TABLE"), QRegularExpression::CaseInsensitiveOption),
+                       QStringLiteral("CREATE TEMP TABLE"));
+        QList<QPair<QString, bool>> converted;
+        for (const auto& [column, type] : columnsOf(db, table))
+            if (isNumberType(type) || isDateType(type))
+                converted.append({column, isDateType(type)});
+        QString triggers = conversionTriggers(table, converted);
+        triggers.replace(QStringLiteral("CREATE TRIGGER tc_"), QStringLiteral("CREATE TEMP TRIGGER ts_"));
+        execScript(db, create + QStringLiteral(";\n")
+                           + QStringLiteral("CREATE INDEX temp.ix_%1_session ON %1 (chave);\n").arg(table) + triggers);
+    }
 }
 
 QStringList convertedTables(sqlite3* db)

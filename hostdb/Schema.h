@@ -16,4 +16,11 @@ void finishSchema(sqlite3* db);
 // The tables that get text-conversion triggers (every host table).
 QStringList convertedTables(sqlite3* db);
 
+// Gives the connection its own copy of each session-private table (the
+// value lists, VORNA.CLAUSULA_IN): a temporary table of the same name and
+// columns, with its conversion triggers, which shadows the shared one for
+// this connection alone, as a session-private table would on the host's
+// server. Does nothing before the schema exists, or a second time.
+void createSessionTables(sqlite3* db);
+
 } // namespace hostdb

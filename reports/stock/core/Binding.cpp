@@ -240,7 +240,10 @@ void listHandler(Open& o)
     o.stockAge();
     o.classes();
     o.set("FILTRA_SIF", number(o.s.vUtilizaFiltroSIF));
-    o.set("FILTRA_DATA_BASE", number(o.s.vUtilizaFiltroDataBase));
+    // The classification summary is given no base-date flag, so its Tendal
+    // branch keeps only labels released into stock; its lists follow it, or
+    // they would list boxes the row does not count.
+    o.set("FILTRA_DATA_BASE", o.trait(TendalClassOnly) ? db::Value() : number(o.s.vUtilizaFiltroDataBase));
     o.set("FILTRA_PROD_BLOQ", number(f.grpbxProducaoBloqueada));
     if (o.has(KeySif)) {
         o.set("P_CODIGO_SIF", Open::asText(o.row("CODIGO_SIF")));

@@ -11,8 +11,8 @@ constexpr Shape S = Shape::Summary;
 constexpr Shape A = Shape::AnalyticList;
 constexpr Shape E = Shape::AddressedList;
 
-constexpr unsigned kProdutoKeys = KeyDia | KeySif;
-constexpr unsigned kLoteKeys = KeyDia | KeySif;
+constexpr unsigned kProdutoKeys = KeyDia | KeySif | KeyValidade;
+constexpr unsigned kLoteKeys = KeyDia | KeySif | KeyLoteSeparacao;
 
 // clang-format off
 const std::array<HandlerSpec, 43> kHandlers{{
@@ -37,8 +37,8 @@ const std::array<HandlerSpec, 43> kHandlers{{
     {"Q_LinhaAnaEnderecadas", E, "Q_Linha", KeyLinha, 0},
     {"Q_DataAna", A, "Q_Data", KeyDia, 0},
     {"Q_DataAnaEnderecadas", E, "Q_Data", KeyDia, 0},
-    {"Q_DataEmbalagemAna", A, "Q_DataEmbalagem", KeyDia, 0},
-    {"Q_DataEmbalagemAnaEnderecadas", E, "Q_DataEmbalagem", KeyDia, 0},
+    {"Q_DataEmbalagemAna", A, "Q_DataEmbalagem", KeyDia | KeyDataEtiqueta, 0},
+    {"Q_DataEmbalagemAnaEnderecadas", E, "Q_DataEmbalagem", KeyDia | KeyDataEtiqueta, 0},
     {"Q_ProdutoAna", A, "Q_Produto", kProdutoKeys, 0},
     {"Q_ProdutoAnaEnderecadas", E, "Q_Produto", kProdutoKeys, 0},
     {"Q_CamaraAna", A, "Q_Camara", KeyCamara, NoAddressSplit},
@@ -48,10 +48,10 @@ const std::array<HandlerSpec, 43> kHandlers{{
     {"Q_GrupoAnaEnderecadas", E, "Q_Grupo", 0, 0},
     {"Q_TipoConservacaoAna", A, "Q_TipoConservacao", 0, 0},
     {"Q_TipoConservacaoAnaEnderecadas", E, "Q_TipoConservacao", 0, 0},
-    {"qryLinhaAbateAnalitico", A, "qryLinhaAbate", KeyLinha, TendalClassOnly},
-    {"qryLinhaAbateAnaliticoEnd", E, "qryLinhaAbate", KeyLinha, TendalClassOnly},
-    {"Q_NomenclaturaAna", A, "Q_Nomenclatura", KeyLinha, AgeDefaults},
-    {"Q_NomenclaturaAnaEnderecada", E, "Q_Nomenclatura", KeyLinha, AgeDefaults},
+    {"qryLinhaAbateAnalitico", A, "qryLinhaAbate", KeyLinha | KeyQualidade, TendalClassOnly},
+    {"qryLinhaAbateAnaliticoEnd", E, "qryLinhaAbate", KeyLinha | KeyQualidade, TendalClassOnly},
+    {"Q_NomenclaturaAna", A, "Q_Nomenclatura", KeyLinha | KeyNomenclatura, AgeDefaults},
+    {"Q_NomenclaturaAnaEnderecada", E, "Q_Nomenclatura", KeyLinha | KeyNomenclatura, AgeDefaults},
     {"Q_LoteSeparacaoAna", A, "Q_LoteSeparacao", kLoteKeys, 0},
     {"Q_LoteSeparacaoAnaEnderecadas", E, "Q_LoteSeparacao", kLoteKeys, 0},
     {"Q_AlmoxarifadoAna", A, "Q_Almoxarifado", KeyAlmoxarifado, 0},

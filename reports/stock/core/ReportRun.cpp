@@ -72,8 +72,11 @@ private:
         if (variant_.parameters == RunParameters::None)
             return;
         const StockFilters& f = filters_;
-        const bool carcass = variant_.parameters == RunParameters::CarcassOnly;
-        auto set = [this](const char* name, const db::Value& v) { main_.setParam(QString::fromLatin1(name), v); };
+        const QStringList names = runParameterNames(variant_.parameters);
+        auto set = [this, &names](const char* name, const db::Value& v) {
+            if (names.contains(QLatin1String(name)))
+                main_.setParam(QString::fromLatin1(name), v);
+        };
         set("P_CODIGO_PRODUTO", productCodeValue(main_.database(), f.EdtProduto));
         set("P_CODIGO_EMPRESA", number(numberOf(f.edt_empresa)));
         set("P_LINHA", number(state_.v_sequencialLinha));
@@ -85,23 +88,18 @@ private:
         set("P_DIA_ESTOQUE_INI", number(numberOf(f.EdtDiasEstoqueIni)));
         set("P_DIA_ESTOQUE_FIM", number(numberOf(f.EdtDiasEstoqueFim)));
         set("P_TENDAL", flag(f.chkTendal));
-        if (!carcass) {
-            set("P_DESOSSA", flag(f.chkDesossa));
-            set("P_MIUDO", flag(f.chkMiudos));
-            set("P_SUBPRODUTO", flag(f.chkSubProduto));
-        }
+        set("P_DESOSSA", flag(f.chkDesossa));
+        set("P_MIUDO", flag(f.chkMiudos));
+        set("P_SUBPRODUTO", flag(f.chkSubProduto));
         set("FILTRA_SIF", number(state_.vUtilizaFiltroSIF));
         set("FILTRA_PROD_BLOQ", number(f.grpbxProducaoBloqueada));
         set("DATA_BASE", f.edtDataBase && f.edtDataBase->isValid()
                              ? db::Value::fromDateTime(db::dayNumberFromDate(*f.edtDataBase))
                              : db::Value());
         set("P_ID_TIPO_CONSERVACAO", number(numberOf(f.edtConservacao)));
-        if (!carcass)
-            set("FILTRA_DATA_BASE", number(state_.vUtilizaFiltroDataBase));
-        if (variant_.parameters == RunParameters::WithGrouping) {
-            set("AGRUPA_SIF", number(variant_.agrupaSif));
-            set("AGRUPA_VALIDADE", number(variant_.agrupaValidade));
-        }
+        set("FILTRA_DATA_BASE", number(state_.vUtilizaFiltroDataBase));
+        set("AGRUPA_SIF", number(variant_.agrupaSif));
+        set("AGRUPA_VALIDADE", number(variant_.agrupaValidade));
     }
 
     StockFilters filters_;
@@ -115,6 +113,22 @@ private:
 };
 
 } // namespace
+
+QStringList runParameterNames(RunParameters parameters)
+{
+    if (parameters == RunParameters::None)
+        return {};
+    QStringList names{"P_CODIGO_PRODUTO", "P_CODIGO_EMPRESA", "P_LINHA",     "P_CAMARA",     "P_CONTRATO",
+                      "P_DATA_INICIAL",   "P_DATA_FINAL",     "P_DIA_ESTOQUE_INI", "P_DIA_ESTOQUE_FIM",
+                      "P_TENDAL",         "P_DESOSSA",        "P_MIUDO",     "P_SUBPRODUTO", "FILTRA_SIF",
+                      "FILTRA_PROD_BLOQ", "DATA_BASE",        "P_ID_TIPO_CONSERVACAO", "FILTRA_DATA_BASE"};
+    if (parameters == RunParameters::CarcassOnly)
+        for (const char* n : {"P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO", "FILTRA_DATA_BASE"})
+            names.removeAll(QLatin1String(n));
+    if (parameters == RunParameters::WithGrouping)
+        names << "AGRUPA_SIF" << "AGRUPA_VALIDADE";
+    return names;
+}
 
 RunOutcome runReport(StockFilters& filters, RunState& state, const RunEnvironment& environment)
 {

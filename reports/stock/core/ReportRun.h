@@ -8,6 +8,7 @@
 #include "reports/stock/core/Variants.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -64,6 +65,9 @@ struct RunEnvironment {
 // rebuilt from step 8 on. Database errors and numbers that are not numbers
 // throw.
 RunOutcome runReport(StockFilters& filters, RunState& state, const RunEnvironment& environment);
+
+// The parameters the run sets by name on a variant's main statement.
+QStringList runParameterNames(RunParameters parameters);
 
 // Step 12 on its own, for a caller that did the checks and wrote the value
 // lists itself: the variant of filters.cmbQuebra with its main statement

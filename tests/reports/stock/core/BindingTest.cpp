@@ -147,7 +147,8 @@ const Case kCases[] = {
      "1 SEQUENCIAL_PRODUTO, TO_DATE('02/03/2026','DD/MM/YYYY') DATA_PRODUCAO, 1234 CODIGO_SIF, 29 DIAS_VALIDADE, "
      "NULL DATA_VALIDADE",
      kStock + QSet<QString>{"P_DATA"},
-     {{"P_QUEBRA_SIF", num(1)}, {"P_CODIGO_SIF", db::Value::fromText("1234")}}},
+     {{"P_QUEBRA_SIF", num(1)}, {"P_CODIGO_SIF", db::Value::fromText("1234")}, {"P_DIAS_VALIDADE", num(29)},
+      {"P_QUEBRA_VALIDADE", num(0)}}},
     {"ProductListUnderProductBreak", "Q_ProdutoAnaEnderecadas",
      [](StockFilters& f, RunState&) { f.cmbQuebra = Break::Produto; },
      "1 SEQUENCIAL_PRODUTO, TO_DATE('02/03/2026','DD/MM/YYYY') DATA_PRODUCAO, NULL CODIGO_SIF, 29 DIAS_VALIDADE, "

@@ -2,7 +2,8 @@
 // each block stands in every branch, the parameters bound before any block
 // is switched on stand outside every block, and each text translates and
 // runs on the stand-in with all blocks on and all off.
-#include "tests/reports/stock/core/support/LabelListBinding.h"
+#include "tests/reports/stock/core/support/ReportOpening.h"
+#include "tests/reports/stock/core/support/StockDatabase.h"
 
 #include "module/data/SqlBlocks.h"
 #include "reports/stock/core/StatementCatalogue.h"
@@ -36,6 +37,17 @@ QSet<QString> unconditionalParams(const ListSpec& list)
         names += QSet<QString>{"P_QUEBRA_SIF", "P_CODIGO_SIF"};
     if (list.keyFornecedor)
         names.insert("P_FORNECEDOR");
+    // The keys that split a summary row beyond the list's own keys.
+    if (list.name.startsWith(QLatin1String("Q_ProdutoAna")))
+        names += QSet<QString>{"P_DIAS_VALIDADE", "P_QUEBRA_VALIDADE", "P_DATA_VALIDADE", "P_VALIDADE_BASE"};
+    if (list.joins == ListSpec::Joins::Lot)
+        names.insert("P_ETIQUETA_LOTE");
+    if (list.name.startsWith(QLatin1String("Q_DataEmbalagemAna")))
+        names.insert("P_DATA_ETIQUETA");
+    if (list.joins == ListSpec::Joins::Classification)
+        names.insert("P_QUALIDADE_CARCACA");
+    if (list.name.startsWith(QLatin1String("Q_NomenclaturaAna")))
+        names.insert("P_CODIGO_NOMENCLATURA");
     return names;
 }
 

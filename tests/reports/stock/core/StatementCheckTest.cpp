@@ -2,7 +2,11 @@
 // data: their blocks switch off and back on without a trace, the run's
 // parameters survive any switching, and every text runs on the stand-in.
 #include "tests/reports/stock/core/support/StandInDatabase.h"
-#include "tests/reports/stock/core/support/SummaryBinding.h"
+#include "tests/reports/stock/core/support/ReportOpening.h"
+
+#include "reports/stock/core/HandlerTable.h"
+#include "reports/stock/core/ReportRun.h"
+#include "reports/stock/core/Variants.h"
 
 #include "platform/db/Query.h"
 #include "module/data/SqlBlocks.h"
@@ -42,7 +46,7 @@ TEST_P(SummaryText, SwitchingEveryBlockOffAndOnRestoresTheDesignedText)
 
 TEST_P(SummaryText, BeforeOpenSwitchesOffEveryBlockTheTextHolds)
 {
-    const QStringList offList = switchOffList(GetParam());
+    const QStringList offList = stock::switchOffList(*stock::handlerSpec(GetParam()));
     for (const QString& block : blockNames(designed()))
         EXPECT_TRUE(offList.contains(block)) << block.toStdString();
 }
@@ -65,7 +69,13 @@ TEST_P(SummaryText, RunParametersStandOutsideEveryBlock)
 {
     db::Query q;
     q.setText(module::switchBlocks(designed(), blockNames(designed()), false));
-    for (const QString& name : runParameters(GetParam()))
+    QStringList names;
+    for (int i = 0; i < stock::kBreakCount; ++i) {
+        const stock::Variant& v = stock::variantFor(stock::breakAt(i));
+        if (GetParam() == QLatin1String(v.mainQuery))
+            names += stock::runParameterNames(v.parameters);
+    }
+    for (const QString& name : names)
         EXPECT_TRUE(q.hasParam(name)) << name.toStdString();
 }
 

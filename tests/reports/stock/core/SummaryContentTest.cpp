@@ -3,7 +3,7 @@
 // totals computed in C++ from the labels, on the hand-made fixture and on a
 // generated plant. A few known answers pin the computation itself.
 #include "tests/reports/stock/core/support/StandInDatabase.h"
-#include "tests/reports/stock/core/support/SummaryBinding.h"
+#include "tests/reports/stock/core/support/ReportOpening.h"
 #include "tests/reports/stock/core/support/SummaryStock.h"
 
 #include "platform/db/Query.h"
@@ -18,10 +18,10 @@ using namespace stocktest;
 namespace {
 
 // A filter case picks its values from the labels, so one table serves the
-// fixture and a generated plant alike.
+// fixture and a generated plant alike. Fields hold what a user would type.
 struct FilterCase {
     const char* name;
-    std::function<void(SummaryFilters&, const QList<Label>&, double today)> apply;
+    std::function<void(stock::StockFilters&, const SummaryStock&, double today)> apply;
 };
 
 template <typename T, typename F>
@@ -33,59 +33,81 @@ T first(const QList<Label>& labels, F get)
     return T();
 }
 
+QString text(qint64 v) { return QString::number(v); }
+QDate dateOf(double day) { return db::dateTimeFromDayNumber(std::floor(day)).date(); }
+
+using F = stock::StockFilters;
+using S = SummaryStock;
+
 const QList<FilterCase>& filterCases()
 {
     static const QList<FilterCase> cases{
-        {"none", [](SummaryFilters&, const QList<Label>&, double) {}},
-        {"company", [](SummaryFilters& f, const QList<Label>& ls, double) { f.empresa = first<qint64>(ls, [](const Label& l) { return l.empresa; }); }},
-        {"company2", [](SummaryFilters& f, const QList<Label>&, double) { f.empresa = 2; }},
-        {"line", [](SummaryFilters& f, const QList<Label>& ls, double) { f.linha = first<qint64>(ls, [](const Label& l) { return l.linha; }); }},
-        {"warehouse", [](SummaryFilters& f, const QList<Label>& ls, double) { f.almoxarifado = ls.last().almoxarifado; }},
-        {"conservation", [](SummaryFilters& f, const QList<Label>&, double) { f.conservacao = 2; }},
-        {"product", [](SummaryFilters& f, const QList<Label>& ls, double) { f.produto = ls.first().codigoProduto.toLongLong(); }},
-        {"mix", [](SummaryFilters& f, const QList<Label>& ls, double) { f.mix = QList<qint64>{ls.first().produto, ls.last().produto}; }},
-        {"contract", [](SummaryFilters& f, const QList<Label>& ls, double) { f.contrato = first<qint64>(ls, [](const Label& l) { return l.contrato; }); }},
-        {"noContract", [](SummaryFilters& f, const QList<Label>&, double) { f.contrato = -1; }},
-        {"chamber", [](SummaryFilters& f, const QList<Label>& ls, double) { f.camara = first<qint64>(ls, [](const Label& l) { return l.codigoCamara; }); }},
-        {"noChamber", [](SummaryFilters& f, const QList<Label>&, double) { f.camara = -1; }},
-        {"productionPeriod", [](SummaryFilters& f, const QList<Label>& ls, double) {
-             const double d = std::floor(ls.first().producao);
-             f.periodo = std::pair{d - 1, d};
+        {"none", [](F&, const S&, double) {}},
+        {"company", [](F& f, const S& s, double) { f.edt_empresa = text(first<qint64>(s.labels(), [](const Label& l) { return l.empresa; })); }},
+        {"company2", [](F& f, const S&, double) { f.edt_empresa = "2"; }},
+        {"line", [](F& f, const S& s, double) { f.edLinha = s.lineCode(first<qint64>(s.labels(), [](const Label& l) { return l.linha; })); }},
+        {"warehouse", [](F& f, const S& s, double) { f.Edt_Almoxarifado = text(s.labels().last().almoxarifado); }},
+        {"conservation", [](F& f, const S&, double) { f.edtConservacao = "2"; }},
+        {"product", [](F& f, const S& s, double) { f.EdtProduto = s.labels().first().codigoProduto; }},
+        {"mix", [](F& f, const S&, double) {
+             f.ckbMixProduto = true;
+             f.edtMixProduto = "1";
          }},
-        {"packingPeriod", [](SummaryFilters& f, const QList<Label>& ls, double) {
-             const double d = std::floor(ls.first().etiqueta);
-             f.embalagem = std::pair{d, d + 1};
+        {"contract", [](F& f, const S& s, double) { f.edContrato = text(first<qint64>(s.labels(), [](const Label& l) { return l.contrato; })); }},
+        {"noContract", [](F& f, const S&, double) { f.edContrato = "-1"; }},
+        {"chamber", [](F& f, const S& s, double) { f.edCamara = text(first<qint64>(s.labels(), [](const Label& l) { return l.codigoCamara; })); }},
+        {"noChamber", [](F& f, const S&, double) { f.edCamara = "-1"; }},
+        {"productionPeriod", [](F& f, const S& s, double) {
+             const QDate d = dateOf(s.labels().first().producao);
+             f.Chk_Periodo = true;
+             f.DT_Inicial = d.addDays(-1);
+             f.DT_Final = d;
          }},
-        {"sifList", [](SummaryFilters& f, const QList<Label>& ls, double) { f.sifs = QList<qint64>{first<qint64>(ls, [](const Label& l) { return l.sif; })}; }},
-        {"sifListEmptyKey", [](SummaryFilters& f, const QList<Label>&, double) { f.sifs = QList<qint64>{}; }},
-        {"movementKinds", [](SummaryFilters& f, const QList<Label>&, double) { f.especies = QStringList{"DEV", "REC"}; }},
-        {"slaughterLots", [](SummaryFilters& f, const QList<Label>& ls, double) { f.lotes = QList<qint64>{first<qint64>(ls, [](const Label& l) { return l.loteAbate; })}; }},
-        {"onlyNotBlocked", [](SummaryFilters& f, const QList<Label>&, double) { f.producaoBloqueada = 1; }},
-        {"onlyBlocked", [](SummaryFilters& f, const QList<Label>&, double) { f.producaoBloqueada = 2; }},
-        {"availableForSale", [](SummaryFilters& f, const QList<Label>&, double) { f.disponivelVenda = true; }},
-        {"baseDate", [](SummaryFilters& f, const QList<Label>&, double today) { f.dataBase = std::floor(today) - 5 + 0.5; }},
-        {"stockAge", [](SummaryFilters& f, const QList<Label>&, double) { f.diaIni = 7; f.diaFim = 12; }},
-        {"onlyTendal", [](SummaryFilters& f, const QList<Label>&, double) { f.desossa = f.miudo = f.subProduto = false; }},
-        {"withoutTendal", [](SummaryFilters& f, const QList<Label>&, double) { f.tendal = false; }},
-        {"expiryBreak", [](SummaryFilters& f, const QList<Label>&, double) { f.quebra = 7; }},
-        {"sifBreakAlphabetical", [](SummaryFilters& f, const QList<Label>&, double) { f.quebra = 8; f.ordemAlfabetica = true; }},
-        {"synthetic", [](SummaryFilters& f, const QList<Label>&, double) { f.tipoRelatorio = 1; }},
+        {"packingPeriod", [](F& f, const S& s, double) {
+             const QDate d = dateOf(s.labels().first().etiqueta);
+             f.chk_dataEmbalagem = true;
+             f.DT_EmbalagemInicio = d;
+             f.DT_EmbalagemFim = d.addDays(1);
+         }},
+        {"sifList", [](F& f, const S& s, double) { f.MemoSIF = text(first<qint64>(s.labels(), [](const Label& l) { return l.sif; })); }},
+        {"sifListEmptyKey", [](F& f, const S&, double) { f.MemoSIF = "12,34"; }},
+        {"movementKinds", [](F& f, const S&, double) { f.edtEspecieMovimento = "DEV\nREC"; }},
+        {"slaughterLots", [](F& f, const S& s, double) { f.memoLoteAbate = text(first<qint64>(s.labels(), [](const Label& l) { return l.loteAbate; })); }},
+        {"onlyNotBlocked", [](F& f, const S&, double) { f.grpbxProducaoBloqueada = stock::NaoListar; }},
+        {"onlyBlocked", [](F& f, const S&, double) { f.grpbxProducaoBloqueada = stock::SomenteBloqueadas; }},
+        {"availableForSale", [](F& f, const S&, double) { f.chkListarSomenteCaixasDisponivel = true; }},
+        {"baseDate", [](F& f, const S&, double today) {
+             f.ckbDataBase = true;
+             f.edtDataBase = dateOf(today).addDays(-5);
+         }},
+        {"stockAge", [](F& f, const S&, double) {
+             f.EdtDiasEstoqueIni = "7";
+             f.EdtDiasEstoqueFim = "12";
+         }},
+        {"onlyTendal", [](F& f, const S&, double) { f.chkDesossa = f.chkMiudos = f.chkSubProduto = false; }},
+        {"withoutTendal", [](F& f, const S&, double) { f.chkTendal = false; }},
+        {"expiryBreak", [](F& f, const S&, double) { f.cmbQuebra = stock::Break::ProdutoValidade; }},
+        {"sifBreakAlphabetical", [](F& f, const S&, double) {
+             f.cmbQuebra = stock::Break::ProdutoSif;
+             f.rgOrdenacao = stock::OrdemAlfabetica;
+         }},
+        {"synthetic", [](F& f, const S&, double) { f.rgTipoRelatorio = stock::Sintetico; }},
+        {"analytic", [](F& f, const S&, double) { f.rgTipoRelatorio = stock::Analitico; }},
     };
     return cases;
 }
 
-// Runs every filter case on one statement, re-opening one query as the
-// window does, and compares each with the computed groups.
+// Runs every filter case on one statement, opened as its variant opens it,
+// and compares each with the computed groups.
 void checkEveryCase(StandInDatabase& stand, const SummaryStock& stock, const SummarySpec& summary, int* nonEmpty)
 {
-    db::Query q(&stand.database());
     for (const FilterCase& c : filterCases()) {
         SCOPED_TRACE(c.name);
-        SummaryFilters f;
-        c.apply(f, stock.labels(), stand.today());
-        openSummary(q, summary.name, f);
+        stock::StockFilters f;
+        c.apply(f, stock, stand.today());
+        auto report = openSummary(stand.database(), summary.name, f);
         const Groups expected = stock.expected(summary, f, stand.today());
-        EXPECT_EQ(actual(q, summary), expected);
+        EXPECT_EQ(actual(report->mainQuery(), summary), expected);
         if (!expected.empty())
             ++*nonEmpty;
     }
@@ -149,15 +171,14 @@ TEST(SummaryStockAge, TendalBranchUsesTheFormItsStatementNames)
     sqlite3_exec(stand.handle(), "UPDATE vorna_pcp__lote_entrada SET data_producao = data_producao + 0.75 WHERE id = 6",
                  nullptr, nullptr, nullptr);
     const SummaryStock stock = SummaryStock::load(stand.handle());
-    SummaryFilters f;
-    f.diaIni = f.diaFim = 7;
+    stock::StockFilters f;
+    f.EdtDiasEstoqueIni = f.EdtDiasEstoqueFim = "7";
     for (const auto& [name, key, boxes] : {std::tuple{"Q_Contrato", QStringList{"-", "4"}, 2},
                                            std::tuple{"Q_Linha", QStringList{"1", "4"}, 1}}) {
         SCOPED_TRACE(name);
         const SummarySpec& summary = summarySpec(name);
-        db::Query q(&stand.database());
-        openSummary(q, name, f);
-        const Groups got = actual(q, summary);
+        auto report = openSummary(stand.database(), name, f);
+        const Groups got = actual(report->mainQuery(), summary);
         EXPECT_EQ(got, stock.expected(summary, f, stand.today()));
         ASSERT_TRUE(got.count(key));
         EXPECT_EQ(got.at(key).caixas, boxes);

@@ -2,7 +2,7 @@
 // pin the texts the statements print and the rules the computed totals rest
 // on, the Tendal branch, the base date, the lot list and the product breaks.
 #include "tests/reports/stock/core/support/StandInDatabase.h"
-#include "tests/reports/stock/core/support/SummaryBinding.h"
+#include "tests/reports/stock/core/support/ReportOpening.h"
 
 #include "platform/db/Query.h"
 
@@ -22,10 +22,10 @@ protected:
     }
 
     // The rows as text, one list of the given columns per row, in order.
-    QList<QStringList> rows(const QString& statement, const SummaryFilters& f, const QStringList& columns)
+    QList<QStringList> rows(const QString& statement, const stock::StockFilters& f, const QStringList& columns)
     {
-        db::Query q(&stand->database());
-        openSummary(q, statement, f);
+        auto report = openSummary(stand->database(), statement, f);
+        db::Query& q = report->mainQuery();
         QList<QStringList> out;
         for (q.first(); !q.eof(); q.next()) {
             QStringList row;
@@ -66,8 +66,8 @@ TEST_F(SummaryKnownAnswers, ContractReportPrintsContractTextsMeasuresAndHeader)
     };
     EXPECT_EQ(rows("Q_Contrato", {}, columns), expected);
 
-    SummaryFilters company;
-    company.empresa = 1;
+    stock::StockFilters company;
+    company.edt_empresa = "1";
     const auto header = rows("Q_Contrato", company, {"P_EMPRESA"});
     ASSERT_FALSE(header.isEmpty());
     EXPECT_EQ(header.first().first(), "( 01) - Frigorífico Modelo Ltda.");
@@ -76,26 +76,28 @@ TEST_F(SummaryKnownAnswers, ContractReportPrintsContractTextsMeasuresAndHeader)
 TEST_F(SummaryKnownAnswers, TendalBranchAddsOnlyReleasedCarcassLabelsAndOnlyWhenTendalIsChecked)
 {
     const QStringList columns{"CODIGO_PRODUTO", "CAIXAS", "PESO"};
-    SummaryFilters onlyTendal;
-    onlyTendal.desossa = onlyTendal.miudo = onlyTendal.subProduto = false;
+    stock::StockFilters onlyTendal;
+    onlyTendal.chkDesossa = onlyTendal.chkMiudos = onlyTendal.chkSubProduto = false;
     // Label 5 (class CCO) and label 6 ('G', released in); label 7 was never released.
     EXPECT_EQ(rows("Q_Contrato", onlyTendal, columns), (QList<QStringList>{{"3001", "2", "135"}}));
 
-    SummaryFilters withoutTendal;
-    withoutTendal.tendal = false;
+    stock::StockFilters withoutTendal;
+    withoutTendal.chkTendal = false;
     for (const QStringList& row : rows("Q_Contrato", withoutTendal, columns))
         EXPECT_NE(row.first(), "3001");
 
     // In base-date mode the release flags no longer decide: label 7 counts.
-    SummaryFilters base = onlyTendal;
-    base.dataBase = dayNumber(2026, 3, 4, 12);
+    stock::StockFilters base = onlyTendal;
+    base.ckbDataBase = true;
+    base.edtDataBase = QDate(2026, 3, 4);
     EXPECT_EQ(rows("Q_Contrato", base, columns), (QList<QStringList>{{"3001", "3", "240"}}));
 }
 
 TEST_F(SummaryKnownAnswers, BaseDateCountsShippedAndCancelledLabelsStillInStockThen)
 {
-    SummaryFilters f;
-    f.dataBase = dayNumber(2026, 3, 3, 12);
+    stock::StockFilters f;
+    f.ckbDataBase = true;
+    f.edtDataBase = QDate(2026, 3, 3);
     // Label 3 (a return, shipped on the 5th) and label 4 (received, cancelled
     // on the 4th) were still in stock; their suppliers show.
     const auto suppliers = rows("Q_DataFornecedor", f, {"CODIGO_PRODUTO", "FORNECEDOR", "CAIXAS"});
@@ -106,10 +108,10 @@ TEST_F(SummaryKnownAnswers, BaseDateCountsShippedAndCancelledLabelsStillInStockT
 TEST_F(SummaryKnownAnswers, SlaughterLotListKeepsOnlyTheLotsLabels)
 {
     const QStringList columns{"CODIGO_PRODUTO", "CAIXAS", "PESO"};
-    SummaryFilters f;
-    f.lotes = QList<qint64>{7001};
+    stock::StockFilters f;
+    f.memoLoteAbate = "7001";
     EXPECT_EQ(rows("Q_Contrato", f, columns), (QList<QStringList>{{"3001", "1", "25"}}));
-    f.lotes = QList<qint64>{7002};
+    f.memoLoteAbate = "7002";
     EXPECT_EQ(rows("Q_Linha", f, columns), (QList<QStringList>{{"3001", "1", "110"}}));
 }
 
@@ -117,17 +119,17 @@ TEST_F(SummaryKnownAnswers, ProductBreaksSplitByExpiryDateOrSifOnlyWhenAsked)
 {
     const QStringList columns{"CODIGO_PRODUTO", "DATA_PRODUCAO", "CODIGO_SIF", "DATA_VALIDADE",
                               "#DIAS_VALIDADE", "CAIXAS"};
-    SummaryFilters f;
-    f.produto = 1001;
-    f.quebra = 4;
+    stock::StockFilters f;
+    f.EdtProduto = "1001";
+    f.cmbQuebra = stock::Break::Produto;
     EXPECT_EQ(rows("Q_Produto", f, columns),
               (QList<QStringList>{{"1001", "2026-02-25", "null", "null", "19", "1"},
                                   {"1001", "2026-03-02", "null", "null", "24", "2"}}));
-    f.quebra = 7;
+    f.cmbQuebra = stock::Break::ProdutoValidade;
     EXPECT_EQ(rows("Q_Produto", f, columns),
               (QList<QStringList>{{"1001", "2026-02-25", "null", "2026-03-27", "19", "1"},
                                   {"1001", "2026-03-02", "null", "2026-04-01", "24", "2"}}));
-    f.quebra = 8;
+    f.cmbQuebra = stock::Break::ProdutoSif;
     EXPECT_EQ(rows("Q_Produto", f, columns),
               (QList<QStringList>{{"1001", "2026-02-25", "2468", "null", "19", "1"},
                                   {"1001", "2026-03-02", "1234", "null", "24", "1"},
@@ -136,9 +138,10 @@ TEST_F(SummaryKnownAnswers, ProductBreaksSplitByExpiryDateOrSifOnlyWhenAsked)
 
 TEST_F(SummaryKnownAnswers, SupplierBreakInAlphabeticalOrderKeepsEachLineAndProductTogether)
 {
-    SummaryFilters f;
-    f.dataBase = dayNumber(2026, 3, 3, 12);
-    f.ordemAlfabetica = true;
+    stock::StockFilters f;
+    f.ckbDataBase = true;
+    f.edtDataBase = QDate(2026, 3, 3);
+    f.rgOrdenacao = stock::OrdemAlfabetica;
     const auto got = rows("Q_DataFornecedor", f, {"DESCRICAO_LINHA", "DESCRICAO_PRODUTO", "DATA_PRODUCAO"});
     ASSERT_GT(got.size(), 3);
     QStringList seen;
@@ -165,7 +168,9 @@ TEST_F(SummaryKnownAnswers, AddressReportTotalsByAddressChamberAndOverAll)
                               "NUMERO_CAIXA", "CAIXAS", "PESO", "TOTAL_CAIXA_ENDERECO", "TOTAL_PESO_CAMARA",
                               "TOTAL_MEDIA_CAMARA", "TOTAL_GERAL_CAIXA", "TOTAL_GERAL_MEDIA"};
     // Only 'E' labels: 2 (no chamber), 1 and 5 (chamber 101), 9 (chamber 201).
-    EXPECT_EQ(rows("Q_CamaraEndereco", {}, columns),
+    stock::StockFilters analytic;
+    analytic.rgTipoRelatorio = stock::Analitico;
+    EXPECT_EQ(rows("Q_CamaraEndereco", analytic, columns),
               (QList<QStringList>{
                   {"Sem Câmara", "Sem Endereço", "Sem Pallet", "1001", "2", "1", "12", "1", "12", "12", "4", "14.125"},
                   {"101 Resfriados", "1001 R01C02N3A04", "900", "1001", "1", "1", "10.5", "1", "35.5", "17.75", "4",
@@ -174,8 +179,8 @@ TEST_F(SummaryKnownAnswers, AddressReportTotalsByAddressChamberAndOverAll)
                    "14.125"},
                   {"201 Filial", "Sem Endereço", "Sem Pallet", "1001", "9", "1", "9", "1", "9", "9", "4", "14.125"}}));
 
-    SummaryFilters synthetic;
-    synthetic.tipoRelatorio = 1;
+    stock::StockFilters synthetic;
+    synthetic.rgTipoRelatorio = stock::Sintetico;
     const auto got = rows("Q_CamaraEndereco", synthetic, {"DESCRICAO_ENDERECO", "DESCRICAO_PALLET", "NUMERO_CAIXA"});
     ASSERT_EQ(got.size(), 4);
     for (const QStringList& row : got)

@@ -305,6 +305,7 @@ LabelStock LabelStock::load(sqlite3* db)
                    l.qualidadeExiste = l.qualidade && qualities.contains(*l.qualidade);
                    stock.labels_ << l;
                });
+    stock.codes_ = stocktest::PlantCodes::load(db);
     return stock;
 }
 
@@ -335,7 +336,8 @@ int LabelStock::branchMatches(const StockLabel& l, const ListSpec& list, const F
         if (!f.tendal)
             return 0;
         const bool dataBase = f.dataBase.has_value();
-        if (dataBase ? !l.liberadoEntrada : l.liberadoEntrada != 1)
+        // The classification statements read no base-date flag.
+        if (dataBase && !classification ? !l.liberadoEntrada : l.liberadoEntrada != 1)
             return 0;
         if (classification) {
             if (l.liberadoSaida != 0 || !l.qualidadeExiste)
@@ -391,11 +393,11 @@ int LabelStock::branchMatches(const StockLabel& l, const ListSpec& list, const F
     if (keys && list.keyDia) {
         if (l.producao != *keys->dia)
             return 0;
-    } else if (f.periodo && (l.producao < f.periodo->first || l.producao > f.periodo->second)) {
+    } else if (f.periodo && (l.producao < f.periodo->first || l.producao >= f.periodo->second)) {
         return 0;
     }
     const bool embalagemBlock = !(classification && l.tipo == QLatin1String("G"));
-    if (embalagemBlock && f.embalagem && (l.etiqueta < f.embalagem->first || l.etiqueta > f.embalagem->second))
+    if (embalagemBlock && f.embalagem && (l.etiqueta < f.embalagem->first || l.etiqueta >= f.embalagem->second))
         return 0;
     const Opt almoxarifado = f.almoxarifado > 0 ? Opt(f.almoxarifado)
                              : (keys && list.keyAlmoxarifado ? keys->almoxarifado : Opt());

@@ -4,6 +4,8 @@
 // here without SQL over what was read.
 #pragma once
 
+#include "tests/reports/stock/core/support/FilterReading.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -38,25 +40,7 @@ struct StockLabel {
     bool qualidadeExiste = false;           // the 'G' label's own quality exists
 };
 
-// The filter panel as the label lists see it.
-struct Filters {
-    qint64 empresa = 0;
-    qint64 linha = 0;            // sequencial_linha; 0 every line
-    qint64 contrato = 0;         // -1 labels without one
-    qint64 camara = 0;           // chamber code; -1 labels in no chamber
-    std::optional<std::pair<double, double>> periodo, embalagem;
-    qint64 almoxarifado = 0;
-    qint64 conservacao = 0;
-    bool agruparEnderecadas = false;
-    bool disponivelVenda = false;
-    std::optional<QList<qint64>> lotes, sifs, mix;
-    std::optional<QStringList> especies;
-    std::optional<double> dataBase;
-    bool tendal = true, desossa = true, miudo = true, subProduto = true;
-    qint64 diaIni = 0, diaFim = 99999;
-    int producaoBloqueada = 0;
-    bool quebraSif = false;      // break 8
-};
+using Filters = stocktest::Reading;
 
 // The keys a list takes from its summary row; a key the list does not use
 // stays empty.
@@ -97,6 +81,7 @@ public:
     static LabelStock load(sqlite3* db);
 
     const QList<StockLabel>& labels() const { return labels_; }
+    Filters read(const stock::StockFilters& f) const { return stocktest::readFilters(f, codes_); }
     // The labels a list holds, by ID or by NUMERO_CAIXA,
     // each as often as the statement's joins repeat it; today is the
     // server's clock.
@@ -118,6 +103,7 @@ private:
     QHash<qint64, qint64> empresaOfAlmoxarifado_;
     QHash<qint64, std::pair<qint64, Opt>> camaras_; // id -> code, not-for-sale flag
     QSet<qint64> linhas_;
+    stocktest::PlantCodes codes_;
 };
 
 } // namespace labellist

@@ -20,7 +20,7 @@ bool lineJoin(const Label& l) { return l.linhaExiste; }
 bool warehouseJoin(const Label& l) { return l.empresa.has_value(); }
 
 SummarySpec make(const QString& name, QStringList keys, bool ageRange,
-                 std::function<Key(const Label&, const SummaryFilters&, double)> key)
+                 std::function<Key(const Label&, const Reading&, double)> key)
 {
     SummarySpec s;
     s.name = name;
@@ -34,32 +34,32 @@ QList<SummarySpec> build()
 {
     QList<SummarySpec> specs;
     SummarySpec contrato = make("Q_Contrato", {"ID_ORDEM_VENDA", "SEQUENCIAL_PRODUTO"}, false,
-                                [](const Label& l, const SummaryFilters&, double) -> Key {
+                                [](const Label& l, const Reading&, double) -> Key {
                                     return QStringList{k(l.contrato), k(l.produto)};
                                 });
     contrato.pecas = "QUANTIDADE_PECAS";
     specs << contrato;
 
     specs << make("Q_Linha", {"SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}, true,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.produto)};
                   });
     specs << make("Q_Data", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "SEQUENCIAL_PRODUTO"}, true,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.producao), k(l.produto)};
                   });
     specs << make("Q_DataEmbalagem", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "DATA_ETIQUETA", "SEQUENCIAL_PRODUTO"}, true,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.producao), k(std::floor(l.etiqueta)), k(l.produto)};
                   });
     specs << make("Q_DataFornecedor", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "SEQUENCIAL_PRODUTO", "FORNECEDOR"}, true,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.producao), k(l.produto), k(l.fornecedor)};
@@ -67,7 +67,7 @@ QList<SummarySpec> build()
 
     SummarySpec produto = make(
         "Q_Produto", {"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO", "CODIGO_SIF", "DATA_VALIDADE", "DIAS_VALIDADE"}, true,
-        [](const Label& l, const SummaryFilters& f, double today) -> Key {
+        [](const Label& l, const Reading& f, double today) -> Key {
             if (!lineJoin(l) || !warehouseJoin(l))
                 return std::nullopt;
             const double from = f.dataBase ? std::floor(*f.dataBase) : std::floor(today);
@@ -78,7 +78,7 @@ QList<SummarySpec> build()
     specs << produto;
 
     SummarySpec lote = make("Q_LoteSeparacao", {"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO"}, true,
-                            [](const Label& l, const SummaryFilters&, double) -> Key {
+                            [](const Label& l, const Reading&, double) -> Key {
                                 if (!lineJoin(l) || !warehouseJoin(l))
                                     return std::nullopt;
                                 return QStringList{k(l.produto), k(l.producao)};
@@ -88,14 +88,14 @@ QList<SummarySpec> build()
     specs << lote;
 
     specs << make("Q_Camara", {"ID_CAMARA", "SEQUENCIAL_PRODUTO"}, false,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.camara), k(l.produto)};
                   });
 
     SummarySpec rastro = make("Q_Rastreabilidade", {"SEQUENCIAL_LINHA", "RASTREABILIDADE_ORIGINAL", "SEQUENCIAL_PRODUTO"},
-                              true, [](const Label& l, const SummaryFilters&, double) -> Key {
+                              true, [](const Label& l, const Reading&, double) -> Key {
                                   if (!lineJoin(l))
                                       return std::nullopt;
                                   return QStringList{k(l.linha), k(l.rastreabilidade), k(l.produto)};
@@ -105,31 +105,31 @@ QList<SummarySpec> build()
     specs << rastro;
 
     specs << make("Q_Grupo", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "SEQUENCIAL_PRODUTO"}, false,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!warehouseJoin(l) || !l.familia)
                           return std::nullopt;
                       return QStringList{k(l.familia), k(l.grupo), k(l.produto)};
                   });
     specs << make("Q_TipoConservacao", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "SEQUENCIAL_PRODUTO", "ID_TIPO_CONSERVACAO"},
-                  true, [](const Label& l, const SummaryFilters&, double) -> Key {
+                  true, [](const Label& l, const Reading&, double) -> Key {
                       if (!warehouseJoin(l) || !l.familia || !l.conservacaoExiste)
                           return std::nullopt;
                       return QStringList{k(l.familia), k(l.grupo), k(l.produto), k(l.conservacao)};
                   });
     specs << make("qryLinhaAbate", {"SEQUENCIAL_LINHA", "ID_QUALIDADE_CARCACA", "SEQUENCIAL_PRODUTO"}, true,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l) || !l.qualidade)
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.qualidade), k(l.produto)};
                   });
     specs << make("Q_Nomenclatura", {"CODIGO_NOMENCLATURA", "SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}, false,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.nomenclatura), k(l.linha), k(l.produto)};
                   });
     specs << make("Q_Almoxarifado", {"CODIGO_ALMOXARIFADO", "SEQUENCIAL_PRODUTO"}, true,
-                  [](const Label& l, const SummaryFilters&, double) -> Key {
+                  [](const Label& l, const Reading&, double) -> Key {
                       if (!warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(double(l.almoxarifado)), k(l.produto)};
@@ -137,7 +137,7 @@ QList<SummarySpec> build()
 
     SummarySpec endereco = make(
         "Q_CamaraEndereco", {"ID_CAMARA", "CODIGO_ENDERECO", "ID_PALLET", "SEQUENCIAL_PRODUTO", "NUMERO_CAIXA"}, false,
-        [](const Label& l, const SummaryFilters& f, double) -> Key {
+        [](const Label& l, const Reading& f, double) -> Key {
             if (!warehouseJoin(l))
                 return std::nullopt;
             if (f.tipoRelatorio != 0)

@@ -199,10 +199,11 @@ SummaryStock SummaryStock::load(sqlite3* db)
         l.lotesSeparacao = lots.value(l.id);
         stock.labels_.append(l);
     });
+    stock.codes_ = PlantCodes::load(db);
     return stock;
 }
 
-bool SummaryStock::selected(const Label& l, const SummarySpec& s, const SummaryFilters& f, double today) const
+bool SummaryStock::selected(const Label& l, const SummarySpec& s, const Reading& f, double today) const
 {
     const bool carcass = s.name == QLatin1String("qryLinhaAbate");
     const bool base = f.dataBase.has_value();
@@ -239,7 +240,7 @@ bool SummaryStock::selected(const Label& l, const SummarySpec& s, const SummaryF
     }
     if (!base && (l.cancelado != 0 || l.expedido != 0))
         return false;
-    if (f.produto != 0 && l.codigoProduto != QString::number(f.produto))
+    if (f.produto != 0 && l.codigoProduto.toDouble() != f.produto)
         return false;
     if (f.sifs && !in(l.sif, f.sifs))
         return false;
@@ -259,9 +260,9 @@ bool SummaryStock::selected(const Label& l, const SummarySpec& s, const SummaryF
         return false;
     if (f.camara >= 1 && l.codigoCamara != f.camara)
         return false;
-    if (f.periodo && (l.producao < f.periodo->first || l.producao > f.periodo->second))
+    if (f.periodo && (l.producao < f.periodo->first || l.producao >= f.periodo->second))
         return false;
-    if (packingApplies && f.embalagem && (l.etiqueta < f.embalagem->first || l.etiqueta > f.embalagem->second))
+    if (packingApplies && f.embalagem && (l.etiqueta < f.embalagem->first || l.etiqueta >= f.embalagem->second))
         return false;
     if (f.almoxarifado > 0 && l.almoxarifado != f.almoxarifado)
         return false;
@@ -280,7 +281,7 @@ bool SummaryStock::selected(const Label& l, const SummarySpec& s, const SummaryF
     return true;
 }
 
-Groups SummaryStock::expected(const SummarySpec& s, const SummaryFilters& f, double today) const
+Groups SummaryStock::expected(const SummarySpec& s, const Reading& f, double today) const
 {
     Groups groups;
     for (const Label& l : labels_) {

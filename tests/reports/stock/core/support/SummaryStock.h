@@ -3,7 +3,7 @@
 // decided in C++, and the totals per group that the statement must return.
 #pragma once
 
-#include "tests/reports/stock/core/support/SummaryBinding.h"
+#include "tests/reports/stock/core/support/FilterReading.h"
 
 #include <QHash>
 #include <QList>
@@ -70,7 +70,7 @@ struct SummarySpec {
     bool addressed = true;             // returns the addressed / not addressed measures
     QString pecas = "QUANTIDADE", pecasEnd = "QTDE_ENDERECADA";
     // The label's group under these filters; none when the statement's joins drop it.
-    std::function<std::optional<QStringList>(const Label&, const SummaryFilters&, double today)> key;
+    std::function<std::optional<QStringList>(const Label&, const Reading&, double today)> key;
     // How many rows of the derived table the label gives (joins may repeat it).
     std::function<int(const Label&)> multiplicity = [](const Label&) { return 1; };
 };
@@ -85,11 +85,19 @@ public:
     const QList<Label>& labels() const { return labels_; }
 
     // The common selection: does one of the statement's branches keep the label?
-    bool selected(const Label& l, const SummarySpec& s, const SummaryFilters& f, double today) const;
-    Groups expected(const SummarySpec& s, const SummaryFilters& f, double today) const;
+    bool selected(const Label& l, const SummarySpec& s, const Reading& f, double today) const;
+    Groups expected(const SummarySpec& s, const Reading& f, double today) const;
+    Groups expected(const SummarySpec& s, const stock::StockFilters& f, double today) const
+    {
+        return expected(s, readFilters(f, codes_), today);
+    }
+    Reading read(const stock::StockFilters& f) const { return readFilters(f, codes_); }
+    // The code a user types for a line (SEQUENCIAL_LINHA); empty when none.
+    QString lineCode(qint64 sequencial) const { return codes_.lineByCode.key(sequencial); }
 
 private:
     QList<Label> labels_;
+    PlantCodes codes_;
 };
 
 // The statement's rows folded by the summary's key columns.

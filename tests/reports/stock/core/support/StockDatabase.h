@@ -1,23 +1,13 @@
-// Opening a label list the way the report opens it under a summary row:
-// every block off, the unconditional parameters bound, then each block
-// whose filter or row key is in force switched on and its parameters bound
-// right after. Also the stand-in the lists run on, with its labels read.
+// The stand-in the label lists run on, with its labels read for the
+// independent computation.
 #pragma once
 
 #include "tests/reports/stock/core/support/LabelListStock.h"
 #include "tests/reports/stock/core/support/StandInDatabase.h"
-#include "tests/reports/stock/core/support/SummaryBinding.h"
 
-#include "platform/db/Query.h"
+#include "platform/db/Database.h"
 
 namespace labellist {
-
-// Writes the filter's value lists (keys 1 to 4) and opens the list.
-void writeValueLists(const Filters& f);
-void openList(db::Query& query, const ListSpec& list, const Filters& f, const RowKeys& keys);
-
-// The list's rows as identity (ID, or NUMERO_CAIXA) -> times listed.
-std::map<qint64, int> listedIds(db::Query& query, bool byCaixa);
 
 class StockDatabase {
 public:
