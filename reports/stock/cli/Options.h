@@ -1,0 +1,31 @@
+// The command line of est03-report: each filter option as the window's field
+// would hold it, the connection's options, the output format and file.
+#pragma once
+
+#include "reports/stock/core/Filters.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace stock::cli {
+
+struct Options {
+    QString database;
+    QString user;
+    std::optional<double> currentCompany;
+    StockFilters filters;
+    bool listBreaks = false;
+    QString format = QStringLiteral("csv");
+    QString output; // empty: standard output
+};
+
+struct UsageError {
+    QString message;
+};
+
+// Throws UsageError for anything the command line does not take.
+Options parseOptions(const QStringList& arguments);
+QString usageText();
+
+} // namespace stock::cli

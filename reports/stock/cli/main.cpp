@@ -1,0 +1,140 @@
+// est03-report: runs the stock report's core on a host database file and
+// writes what the report shows, with no display. The exit status tells a
+// script what happened: 0 done, 2 bad usage, 3 refused by a check of the
+// run, 4 no data for the two reports that check for it, 5 any other error.
+#include "reports/stock/cli/BreakNames.h"
+#include "reports/stock/cli/Connection.h"
+#include "reports/stock/cli/Options.h"
+#include "reports/stock/cli/OutputWriter.h"
+
+#include "reports/stock/core/ReportRun.h"
+#include "reports/stock/core/Variants.h"
+
+#include "platform/db/Query.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+using namespace stock;
+using namespace stock::cli;
+
+namespace {
+
+enum Exit : int { Done = 0, BadUsage = 2, Refused = 3, NoData = 4, Failed = 5 };
+
+void printErr(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+
+int usage(const QString& message)
+{
+    if (!message.isEmpty())
+        printErr(QStringLiteral("est03-report: ") + message);
+    std::fputs(usageText().toUtf8().constData(), message.isEmpty() ? stdout : stderr);
+    return message.isEmpty() ? Done : BadUsage;
+}
+
+int listBreaks()
+{
+    for (int i = 0; i < kBreakCount; ++i)
+        std::printf("%s\t%s\n", breakName(breakAt(i)).toUtf8().constData(), breakCaption(breakAt(i)).toUtf8().constData());
+    return Done;
+}
+
+// The address code as the panel resolves it on leaving the field; null when
+// no address of the chamber and warehouse has it.
+std::optional<QString> addressId(db::Database& database, const StockFilters& f)
+{
+    auto orZero = [](const QString& text) { return text.trimmed().toLongLong(); };
+    db::Query q(&database);
+    q.setLines({QStringLiteral("select e.busca, e.descricao, e.id_endereco_almoxarifado"),
+                QStringLiteral("  from vorna_mat.camara c inner join vorna_mat.endereco_almoxarifado e on c.id_camara = e.id_camara"),
+                QStringLiteral(" where c.codigo_camara = decode(nvl(:codigo_camara,0),0,c.codigo_camara,:codigo_camara)"),
+                QStringLiteral("   and e.codigo_almoxarifado = decode(nvl(:codigo_almoxarifado,0),0,e.codigo_almoxarifado,:codigo_almoxarifado)"),
+                QStringLiteral("   and e.busca = :codigo_endereco")});
+    q.setInteger(QStringLiteral("codigo_camara"), orZero(f.edCamara));
+    q.setInteger(QStringLiteral("codigo_almoxarifado"), orZero(f.Edt_Almoxarifado));
+    q.setInteger(QStringLiteral("codigo_endereco"), orZero(f.Edt_Endereco));
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return q.fieldByName(QStringLiteral("id_endereco_almoxarifado")).value().toText();
+}
+
+void writeOutput(OutputWriter& writer, PreparedReport& report, const QString& path)
+{
+    if (path.isEmpty()) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        writer.write(report, buffer);
+        const QByteArray& data = buffer.data();
+        if (std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout) != std::size_t(data.size()))
+            throw std::runtime_error("cannot write to standard output");
+        std::fflush(stdout);
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    writer.write(report, file);
+    if (!file.commit())
+        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+int run(Options& o)
+{
+    std::unique_ptr<OutputWriter> writer = writerFor(o.format);
+    if (!writer)
+        return usage(QStringLiteral("--format: one of %1, not '%2'").arg(formatNames().join(QStringLiteral(", ")), o.format));
+    if (writer->needsLabelLists() && o.filters.rgTipoRelatorio != Analitico)
+        return usage(QStringLiteral("--format %1 needs --type analytic or analytic-addressed").arg(o.format));
+    if (writer->needsLabelLists() && !variantFor(o.filters.cmbQuebra).analyticList)
+        return usage(QStringLiteral("the break %1 prints no label lists").arg(breakName(o.filters.cmbQuebra)));
+
+    try {
+        Connection connection(o.database, o.user, o.currentCompany);
+        StockFilters& f = o.filters;
+        if (f.cmbQuebra == Break::CamaraEndereco && f.Edt_Endereco.trimmed().toLongLong() != 0) {
+            const auto id = addressId(connection.database(), f);
+            if (!id) {
+                printErr(QStringLiteral("Endereço inválido ou não cadastrado."));
+                return Refused;
+            }
+            f.V_Id_EnderecoAlmoxarifado = *id;
+        }
+        RunState state;
+        RunOutcome outcome = runReport(f, state, {&connection.database(), [](const QString& warning) { printErr(warning); }});
+        if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+            printErr(refusal->message);
+            const char* noRow = variantFor(f.cmbQuebra).noRowMessage;
+            return noRow && refusal->message == QString::fromUtf8(noRow) ? NoData : Refused;
+        }
+        auto* report = std::get_if<std::unique_ptr<PreparedReport>>(&outcome);
+        if (!report || !*report) {
+            printErr(QStringLiteral("est03-report: the run chose no variant"));
+            return Failed;
+        }
+        writeOutput(*writer, **report, o.output);
+        return Done;
+    } catch (const std::exception& e) {
+        printErr(QString::fromUtf8(e.what()));
+        return Failed;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("est03-report"));
+    Options options;
+    try {
+        options = parseOptions(app.arguments().mid(1));
+    } catch (const UsageError& e) {
+        return usage(e.message);
+    }
+    if (options.listBreaks)
+        return listBreaks();
+    return run(options);
+}
