@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace stock {
 
@@ -28,9 +30,22 @@ public:
     {
     }
 
-    void on(const char* block) { module::AtivaBlocoSQL(q, {QString::fromLatin1(block)}, true); }
-    void set(const char* name, const db::Value& v) { q.setParam(QString::fromLatin1(name), v); }
-    void switchOff() { module::AtivaBlocoSQL(q, switchOffList(spec), false); }
+    // The switches and binds of an open are collected and applied at its end
+    // in one rewrite of the text: the same text and values as switching
+    // block by block and binding right after, without re-reading the text at
+    // every step of every label list's open.
+    void on(const char* block) { onList << QString::fromLatin1(block); }
+    void set(const char* name, const db::Value& v) { binds.emplace_back(QString::fromLatin1(name), v); }
+    void switchOff() { offList = switchOffList(spec); }
+    void apply()
+    {
+        const QString before = q.text();
+        const QString after = module::switchBlocks(module::switchBlocks(before, offList, false), onList, true);
+        if (after != before)
+            q.setText(after);
+        for (const auto& [name, value] : binds)
+            q.setParam(name, value);
+    }
 
     // A column of the summary row; null when the row has no value there.
     db::Value row(const char* column) const
@@ -188,6 +203,8 @@ public:
     const StockFilters& f;
     const RunState& s;
     const db::Query* summary;
+    QStringList offList, onList;
+    std::vector<std::pair<QString, db::Value>> binds;
 };
 
 void summaryHandler(Open& o)
@@ -380,6 +397,7 @@ void runHandler(db::Query& query, const HandlerSpec& spec, const BindingContext&
     case Shape::AddressedList: listHandler(o); break;
     case Shape::SelfBound: selfBoundHandler(o); break;
     }
+    o.apply();
 }
 
 } // namespace
