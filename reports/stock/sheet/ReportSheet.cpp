@@ -10,6 +10,7 @@
 #include "platform/xlsx/Workbook.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace stock {
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kMaxLevel = 7; // the spreadsheet's deepest outline
 constexpr int kProgressEvery = 256;
+constexpr int kMaxRows = 1048576; // rows of one sheet
 
 xlsx::CellStyle boldStyle(int fill = -1)
 {
@@ -52,6 +54,14 @@ private:
     void writeLabelLists();
     void writeTotals(int row, int firstRow, const std::vector<double>& sums, const xlsx::CellStyle& style);
     void level(int row, int depth) { sheet_.setRowLevel(row, std::min(depth, kMaxLevel)); }
+    // Says so plainly when the report outgrows a sheet, before a cell fails.
+    void room() const
+    {
+        if (row_ >= kMaxRows)
+            throw std::runtime_error(QString::fromUtf8("O relatório tem mais linhas do que uma planilha comporta (%1).")
+                                         .arg(kMaxRows)
+                                         .toStdString());
+    }
 
     report::Layout& layout_;
     xlsx::Sheet& sheet_;
@@ -127,6 +137,7 @@ void SheetWriter::openGroup(int depth, const QString& key)
     report::Group& g = *layout_.groups()[std::size_t(depth)];
     if (g.header.beforePrint)
         g.header.beforePrint(g.header);
+    room();
     QString text = g.header.visible ? bandText(g.header, main_, time_) : QString();
     if (text.isEmpty())
         text = key;
@@ -154,6 +165,7 @@ void SheetWriter::closeGroup(int depth)
 {
     const OpenGroup g = std::move(open_.back());
     open_.pop_back();
+    room();
     xlsx::CellStyle style = boldStyle();
     style.topBorder = true;
     sheet_.writeText(row_, 0, QStringLiteral("Total %1").arg(g.text), style);
@@ -164,6 +176,7 @@ void SheetWriter::closeGroup(int depth)
 
 void SheetWriter::writeDetail()
 {
+    room();
     for (int c = 0; c < int(plan_.columns.size()); ++c) {
         const SheetColumn& col = plan_.columns[std::size_t(c)];
         const db::Value v = main_->field(col.field).value();
@@ -219,6 +232,7 @@ void SheetWriter::writeLabelLists()
         std::stable_sort(fields.begin(), fields.end(), [](auto* a, auto* b) { return a->left < b->left; });
 
         const int depth = groupCount() + 1;
+        room();
         if (child.title.beforePrint)
             child.title.beforePrint(child.title);
         const QString title = child.title.visible ? bandText(child.title, pipe, time_) : QString();
@@ -231,6 +245,7 @@ void SheetWriter::writeLabelLists()
         level(row_, depth);
         ++row_;
         for (int r = 0; r < rows; ++r) {
+            room();
             pipe->moveTo(r);
             if (child.detail.beforePrint)
                 child.detail.beforePrint(child.detail);
@@ -283,6 +298,7 @@ bool SheetWriter::write()
     for (int l = int(open_.size()) - 1; l >= 0; --l)
         closeGroup(l);
 
+    room();
     xlsx::CellStyle total = boldStyle(0xFFFF80);
     total.topBorder = true;
     total.bottomBorder = true;
