@@ -79,6 +79,7 @@ void TF_REstoqueGeral::output(QObject* sender)
         // Owned by the window and released when it closes, or when it fails.
         auto preview = std::make_unique<forms::TF_Preview>(this);
         preview->setObjectName(QStringLiteral("F_Preview"));
+        preview->bindLanguage(&module::dataModule().siLangDispatcher_Main);
         preview->attach(&report);
         preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
         ui::prompts().showModal(*preview);
