@@ -1,6 +1,7 @@
 #include "reports/stock/cli/Options.h"
 
 #include "reports/stock/cli/BreakNames.h"
+#include "reports/stock/cli/FileOutputs.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -46,7 +47,8 @@ const Spec kSpecs[] = {
     {"list-breaks", nullptr, "Prints every break's name and caption."},
     {"type", "type", "synthetic, analytic or analytic-addressed (default synthetic)."},
     {"order", "order", "code or alphabetical (default code)."},
-    {"format", "format", "csv or csv-labels (default csv)."},
+    {"format", "format", "csv, csv-labels or xlsx (default: by the output file's extension, else csv)."},
+    {"quiet", nullptr, "No progress on stderr (shown only when stderr is a terminal)."},
 };
 
 QDate dateOf(const QString& text, const char* option)
@@ -127,7 +129,9 @@ Options parseOptions(const QStringList& arguments)
     if (has("current-company"))
         o.currentCompany = code(value("current-company"), "current-company", false).toDouble();
     o.output = value("o");
-    o.format = has("format") ? value("format") : QStringLiteral("csv");
+    const QString byName = formatOfFileName(o.output);
+    o.format = has("format") ? value("format") : byName.isEmpty() ? QStringLiteral("csv") : byName;
+    o.quiet = has("quiet");
 
     StockFilters& f = o.filters;
     if (has("company"))

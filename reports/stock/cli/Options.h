@@ -18,6 +18,7 @@ struct Options {
     bool listBreaks = false;
     QString format = QStringLiteral("csv");
     QString output; // empty: standard output
+    bool quiet = false; // no progress on stderr
 };
 
 struct UsageError {

@@ -1,11 +1,15 @@
 // est03-report: runs the stock report's core on a host database file and
 // writes what the report shows, with no display. The exit status tells a
 // script what happened: 0 done, 2 bad usage, 3 refused by a check of the
-// run, 4 no data for the two reports that check for it, 5 any other error.
+// run, 4 no data for the two reports that check for it, 5 any other error,
+// 128 plus the signal when Ctrl-C (or a termination request) stopped it:
+// then no output file is written and an old one stays.
 #include "reports/stock/cli/BreakNames.h"
 #include "reports/stock/cli/Connection.h"
+#include "reports/stock/cli/FileOutputs.h"
 #include "reports/stock/cli/Options.h"
 #include "reports/stock/cli/OutputWriter.h"
+#include "reports/stock/cli/RunControl.h"
 
 #include "reports/stock/core/ReportRun.h"
 #include "reports/stock/core/Variants.h"
@@ -14,6 +18,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#ifdef EST03_HAS_LAYOUTS
+#include <QGuiApplication>
+#endif
 #include <QSaveFile>
 #include <cstdio>
 
@@ -61,7 +68,8 @@ std::optional<QString> addressId(db::Database& database, const StockFilters& f)
     return q.fieldByName(QStringLiteral("id_endereco_almoxarifado")).value().toText();
 }
 
-void writeOutput(OutputWriter& writer, PreparedReport& report, const QString& path)
+// False when interrupted: the file is then dropped unwritten.
+bool writeOutput(OutputWriter& writer, PreparedReport& report, const QString& path, const InterruptFlag& interrupt)
 {
     if (path.isEmpty()) {
         QBuffer buffer;
@@ -71,26 +79,40 @@ void writeOutput(OutputWriter& writer, PreparedReport& report, const QString& pa
         if (std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout) != std::size_t(data.size()))
             throw std::runtime_error("cannot write to standard output");
         std::fflush(stdout);
-        return;
+        return true;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
     writer.write(report, file);
+    if (interrupt.raised()) {
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit())
         throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    return true;
 }
 
 int run(Options& o)
 {
-    std::unique_ptr<OutputWriter> writer = writerFor(o.format);
-    if (!writer)
-        return usage(QStringLiteral("--format: one of %1, not '%2'").arg(formatNames().join(QStringLiteral(", ")), o.format));
-    if (writer->needsLabelLists() && o.filters.rgTipoRelatorio != Analitico)
+    std::unique_ptr<FileOutput> fileOutput = fileOutputFor(o.format);
+    std::unique_ptr<OutputWriter> writer = fileOutput ? nullptr : writerFor(o.format);
+    if (!writer && !fileOutput)
+        return usage(QStringLiteral("--format: one of %1, not '%2'")
+                         .arg((formatNames() + fileFormatNames()).join(QStringLiteral(", ")), o.format));
+    if (fileOutput && o.output.isEmpty())
+        return usage(QStringLiteral("--format %1 needs an output file (-o FILE)").arg(o.format));
+    if (writer && writer->needsLabelLists() && o.filters.rgTipoRelatorio != Analitico)
         return usage(QStringLiteral("--format %1 needs --type analytic or analytic-addressed").arg(o.format));
-    if (writer->needsLabelLists() && !variantFor(o.filters.cmbQuebra).analyticList)
+    if (writer && writer->needsLabelLists() && !variantFor(o.filters.cmbQuebra).analyticList)
         return usage(QStringLiteral("the break %1 prints no label lists").arg(breakName(o.filters.cmbQuebra)));
 
+    const InterruptFlag interrupt;
+    const auto interrupted = [&interrupt] {
+        printErr(QStringLiteral("est03-report: interrupted; no file written"));
+        return 128 + interrupt.signal();
+    };
     try {
         Connection connection(o.database, o.user, o.currentCompany);
         StockFilters& f = o.filters;
@@ -114,8 +136,18 @@ int run(Options& o)
             printErr(QStringLiteral("est03-report: the run chose no variant"));
             return Failed;
         }
-        writeOutput(*writer, **report, o.output);
-        return Done;
+        if (interrupt.raised())
+            return interrupted();
+        if (fileOutput) {
+            ProgressLine line(o.quiet);
+            const bool written = fileOutput->write(**report, connection.database(), o.output, [&](const QString& status) {
+                line.show(QStringLiteral("est03-report: ") + status);
+                return !interrupt.raised();
+            });
+            line.finish();
+            return written ? Done : interrupted();
+        }
+        return writeOutput(*writer, **report, o.output, interrupt) ? Done : interrupted();
     } catch (const std::exception& e) {
         printErr(QString::fromUtf8(e.what()));
         return Failed;
@@ -126,7 +158,15 @@ int run(Options& o)
 
 int main(int argc, char** argv)
 {
+#ifdef EST03_HAS_LAYOUTS
+    // The layouts measure text, which takes a GUI application; it needs no
+    // display on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("est03-report"));
     Options options;
     try {

@@ -17,7 +17,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 using namespace stocktest;
 
@@ -308,6 +311,63 @@ TEST_F(ReportCli, ListsTheBreaksWithTheWindowsCaptions)
     ASSERT_EQ(lines.size(), stock::kBreakCount);
     for (int i = 0; i < stock::kBreakCount; ++i)
         EXPECT_EQ(lines[i], QString::fromLatin1(kBreaks[i].name) + u'\t' + stock::breakCaption(kBreaks[i].quebra));
+}
+
+TEST_F(ReportCli, TheOutputFileNameChoosesTheFormat)
+{
+    const QString csv = dir->filePath(QStringLiteral("rows.csv"));
+    const Result rows = run(on("line", {"-o", csv, "--quiet"}));
+    EXPECT_EQ(rows.status, 0) << rows.err.toStdString();
+    EXPECT_TRUE(rows.err.isEmpty()) << rows.err.toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().contains("CAIXAS"));
+
+    const QString sheet = dir->filePath(QStringLiteral("rows.xlsx"));
+    const Result toStdout = run(on("line", {"--format", "xlsx"}));
+    EXPECT_EQ(toStdout.status, 2) << "a spreadsheet needs a file";
+#ifdef EST03_HAS_LAYOUTS
+    const Result book = run(on("line", {"-o", sheet, "--quiet"}));
+    EXPECT_EQ(book.status, 0) << book.err.toStdString();
+    EXPECT_TRUE(book.err.isEmpty()) << book.err.toStdString();
+    QFile zip(sheet);
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(zip.read(2) == "PK") << "an .xlsx file is a zip";
+#else
+    const Result book = run(on("line", {"-o", sheet}));
+    EXPECT_EQ(book.status, 2) << "no spreadsheet without the layouts";
+    EXPECT_FALSE(QFile::exists(sheet));
+#endif
+}
+
+TEST_F(ReportCli, AnInterruptedRunLeavesTheOldFileAndNoOther)
+{
+    QTemporaryDir out;
+    const QString csv = out.filePath(QStringLiteral("rows.csv"));
+    {
+        QFile old(csv);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir->path());
+    env.insert(QStringLiteral("EST03_ROLE_PASSWORD"), QString::fromLatin1(kPassword));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(EST03_REPORT_PATH), on("contract", {"--type", "analytic", "--format", "csv-labels", "-o", csv}));
+    ASSERT_TRUE(p.waitForStarted());
+    // Whenever it lands (start-up, the queries, the writing), Ctrl-C leaves no partial file.
+    ::kill(pid_t(p.processId()), SIGINT);
+    p.waitForFinished(120000);
+    const bool stopped = p.exitStatus() == QProcess::CrashExit || p.exitCode() == 128 + SIGINT || p.exitCode() == 0;
+    EXPECT_TRUE(stopped) << p.exitCode() << " " << p.readAllStandardError().toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    if (p.exitStatus() == QProcess::CrashExit || p.exitCode() != 0) {
+        EXPECT_EQ(content, "old");
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rows.csv"});
 }
 
 } // namespace

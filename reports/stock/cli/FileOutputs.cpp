@@ -1,0 +1,60 @@
+// File formats of est03-report: the spreadsheet of the stock report.
+#include "reports/stock/cli/FileOutputs.h"
+
+#ifdef EST03_HAS_LAYOUTS
+#include "reports/stock/sheet/StockSheet.h"
+#endif
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace stock::cli {
+
+namespace {
+
+#ifdef EST03_HAS_LAYOUTS
+class SheetOutput final : public FileOutput {
+public:
+    bool write(PreparedReport& report, db::Database& database, const QString& path, const StatusFn& status) override
+    {
+        SheetOptions options;
+        options.progress = [&status](int done, int total) {
+            const QLocale l;
+            return status(QStringLiteral("linha %1 de %2").arg(l.toString(done), l.toString(total)));
+        };
+        return writeStockReportSheet(report, database, path, options);
+    }
+};
+#endif
+
+} // namespace
+
+std::unique_ptr<FileOutput> fileOutputFor(const QString& format)
+{
+#ifdef EST03_HAS_LAYOUTS
+    if (format == QLatin1String("xlsx"))
+        return std::make_unique<SheetOutput>();
+#else
+    Q_UNUSED(format);
+#endif
+    return nullptr;
+}
+
+QStringList fileFormatNames()
+{
+#ifdef EST03_HAS_LAYOUTS
+    return {QStringLiteral("xlsx")};
+#else
+    return {};
+#endif
+}
+
+QString formatOfFileName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("xlsx") || suffix == QLatin1String("csv"))
+        return suffix;
+    return {};
+}
+
+} // namespace stock::cli
