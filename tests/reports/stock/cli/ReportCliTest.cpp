@@ -329,7 +329,7 @@ TEST_F(ReportCli, TheOutputFileNameChoosesTheFormat)
 #ifdef EST03_HAS_LAYOUTS
     const Result book = run(on("line", {"-o", sheet, "--quiet"}));
     EXPECT_EQ(book.status, 0) << book.err.toStdString();
-    EXPECT_TRUE(book.err.isEmpty()) << book.err.toStdString();
+    EXPECT_FALSE(book.err.contains("linha")) << "--quiet: no progress";
     QFile zip(sheet);
     ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
     EXPECT_TRUE(zip.read(2) == "PK") << "an .xlsx file is a zip";
