@@ -4,10 +4,11 @@
 // through its three exports, as the ERP's own host program would.
 #include "est03.h"
 
+#include "host/Environment.h"
+#include "host/HostOptions.h"
 #include "hostdb/HostDatabase.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -33,12 +34,13 @@ void exec(sqlite3* db, const char* sql)
 }
 
 // The rows the module reads and deletes in DBSync.
-void writeSessionParameters(sqlite3* db, const QString& language, const QString& company)
+void writeSessionParameters(sqlite3* db, int language, int company)
 {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "insert into vorna__vorna_session (name, c_value, n_value) values (?, ?, ?)", -1, &s,
                        nullptr);
-    const std::pair<const char*, QString> rows[] = {{"*BDE*LANGUAGE", language}, {"*BDE*DEFAULT COMPANY", company}};
+    const std::pair<const char*, QString> rows[] = {{"*BDE*LANGUAGE", QString::number(language)},
+                                                       {"*BDE*DEFAULT COMPANY", QString::number(company)}};
     int order = 1;
     for (const auto& [name, value] : rows) {
         const QByteArray v = value.toUtf8();
@@ -55,9 +57,25 @@ void writeSessionParameters(sqlite3* db, const QString& language, const QString&
     sqlite3_finalize(s);
 }
 
-QString defaultModulePath()
+// Beside the program or in the build tree's plugin folder; found from argv[0]
+// because no application object exists yet.
+// A company code the database does not know would give an empty window
+// whose every lookup fails; say so before loading the module.
+bool companyExists(sqlite3* db, int company)
 {
-    const QString here = QCoreApplication::applicationDirPath();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "select 1 from vorna_fis__empresa where codigo_empresa = ?", -1, &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_bind_int(s, 1, company);
+    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return found;
+}
+
+QString defaultModulePath(const char* argv0)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString here = QFileInfo(self.isEmpty() ? QString::fromLocal8Bit(argv0) : self).absolutePath();
     for (const QString& candidate : {here + "/../plugin/libest03.so", here + "/libest03.so"})
         if (QFileInfo::exists(candidate))
             return QFileInfo(candidate).canonicalFilePath();
@@ -67,8 +85,10 @@ QString defaultModulePath()
 int fail(const QString& message)
 {
     std::fprintf(stderr, "est03-host: %s\n", message.toUtf8().constData());
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && qEnvironmentVariableIsEmpty("EST03_NO_DIALOGS"))
-        QMessageBox::critical(nullptr, QStringLiteral("EST03"), message);
+    // Nobody could close a box on a screen nobody sees.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !host::headlessPlatform()
+        && qEnvironmentVariableIsEmpty("EST03_NO_DIALOGS"))
+        QMessageBox::critical(nullptr, QStringLiteral("EST03 - Estoque Físico de Produto Acabado"), message);
     return 1;
 }
 
@@ -76,35 +96,47 @@ int fail(const QString& message)
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/est03";
+    const host::ParsedOptions parsed =
+        host::parseOptions(arguments, QDir(dataDir).filePath("est03-demo.db"), defaultModulePath(argv[0]));
+    if (parsed.outcome == host::ParsedOptions::Help) {
+        std::fputs(qPrintable(parsed.text), stdout);
+        return 0;
+    }
+    if (parsed.outcome == host::ParsedOptions::Refused) {
+        std::fprintf(stderr, "est03-host: %s\n", qPrintable(parsed.text));
+        return 2;
+    }
+    if (!host::hasDisplay(arguments)) {
+        std::fputs("est03-host: no display to show the window on. Run it in a desktop session, under\n"
+                   "xvfb-run -a, or make the report without a window with est03-report.\n",
+                   stderr);
+        return 2;
+    }
+    const host::Options& options = parsed.options;
+    host::ensureRuntimeDir();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("est03-host"));
+    QApplication::setApplicationDisplayName(QStringLiteral("EST03"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs the EST03 stock report module on the embedded host database."));
-    parser.addHelpOption();
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QCommandLineOption dbOption("db", "The host database file.", "file", QDir(dataDir).filePath("est03-demo.db"));
-    QCommandLineOption moduleOption("module", "The module library.", "file", defaultModulePath());
-    QCommandLineOption languageOption("language", "1 Portuguese, 2 Spanish, 3 English.", "n", "1");
-    QCommandLineOption companyOption("company", "The default company.", "code", "1");
-    QCommandLineOption nonModalOption("non-modal", "Open the report window without waiting for it.");
-    QCommandLineOption scaleOption("scale", "Labels in a new sample database.", "n", "20000");
-    parser.addOptions({dbOption, moduleOption, languageOption, companyOption, nonModalOption, scaleOption});
-    parser.process(app);
-
-    const QString dbPath = parser.value(dbOption);
+    const QString dbPath = options.db;
     try {
         if (!QFileInfo::exists(dbPath)) {
             const QByteArray password = qgetenv("EST03_ROLE_PASSWORD");
             if (password.isEmpty())
-                return fail("The sample database does not exist and EST03_ROLE_PASSWORD is not set to create it.");
+                return fail("The database " + dbPath
+                            + " does not exist, and EST03_ROLE_PASSWORD is not set to create the sample one.");
             QDir().mkpath(QFileInfo(dbPath).absolutePath());
-            hostdb::CreateOptions options;
-            options.settings.rolePassword = QString::fromUtf8(password);
-            options.sample.labels = parser.value(scaleOption).toLongLong();
+            hostdb::CreateOptions create;
+            create.settings.rolePassword = QString::fromUtf8(password);
+            create.sample.labels = options.scale;
             std::fprintf(stderr, "est03-host: creating the sample database %s\n", qPrintable(dbPath));
-            hostdb::createDatabase(dbPath, options);
+            hostdb::createDatabase(dbPath, create);
         }
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
@@ -114,13 +146,15 @@ int main(int argc, char** argv)
     try {
         db = hostdb::openDatabase(dbPath);
         // What the ERP's host does at log-in: its own session conventions.
+        if (!companyExists(db.get(), options.company))
+            return fail(QStringLiteral("The company %1 does not exist in %2.").arg(options.company).arg(dbPath));
         exec(db.get(), "select vorna__set_nls_parameters()");
-        writeSessionParameters(db.get(), parser.value(languageOption), parser.value(companyOption));
+        writeSessionParameters(db.get(), options.language, options.company);
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
 
-    void* library = dlopen(parser.value(moduleOption).toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(options.module.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return fail(QString::fromUtf8(dlerror()));
     auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(library, "DBSync"));
@@ -135,9 +169,8 @@ int main(int argc, char** argv)
     const Est03Connection connection{EST03_DRIVER_SQLITE3, db.get()};
     int rc = dbSync(&error, &connection, nullptr);
     if (rc == 0) {
-        const bool modal = !parser.isSet(nonModalOption);
-        rc = open(&error, modal ? 1 : 0);
-        if (rc == 0 && !modal)
+        rc = open(&error, options.nonModal ? 0 : 1);
+        if (rc == 0 && options.nonModal)
             app.exec(); // the window stays open until the user closes the last one
     }
     libExit();

@@ -42,7 +42,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent), exi
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
-    Sair1->setShortcut(Qt::Key_Escape);
+    // Alt+F4 too: without a window manager nothing else would close the window.
+    Sair1->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_F4)});
     Sair1->setShortcutContext(Qt::WindowShortcut);
     addAction(Sair1); // the shortcut works while the menu is closed
     ui::onEvent(Sair1, &QAction::triggered, this, [this](auto&&...) { Sair1Click(); });

@@ -15,6 +15,7 @@
 #include "platform/ui/TranslationTable.h"
 #include "platform/xlsx/Workbook.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -78,6 +79,14 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent), strip_(this),
     ui::onEvent(B_Visualiza, &QToolButton::clicked, this, [this](auto&&...) { ExecutaVisualiza(B_Visualiza); });
     ui::onEvent(B_Imprime, &QToolButton::clicked, this, [this](auto&&...) { ExecutaImprime(B_Imprime); });
     ui::onEvent(B_Sair, &QToolButton::clicked, this, [this](auto&&...) { B_SairClick(); });
+    // Esc is the dialog's own; Alt+F4 is the window manager's, and without one
+    // (a bare X server, a kiosk) the window must still close.
+    auto* fechar = new QAction(this);
+    fechar->setObjectName(QStringLiteral("FecharAltF4"));
+    fechar->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    fechar->setShortcutContext(Qt::WindowShortcut);
+    addAction(fechar);
+    ui::onEvent(fechar, &QAction::triggered, this, [this](auto&&...) { B_Sair->click(); });
     BotaoClicado = false;
 
     keyPreview_ = new KeyPreview(this, [this](QWidget*, QKeyEvent* key) { return FormKeyPress(key); });

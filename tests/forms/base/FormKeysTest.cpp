@@ -73,13 +73,19 @@ TEST_F(FormKeysTest, EnterInAMemoMakesANewLine)
     EXPECT_TRUE(memo->hasFocus());
 }
 
-TEST_F(FormKeysTest, EscClosesTheWindowFromAnyField)
+// Alt+F4 as well as Esc: without a window manager they are the only ways out.
+TEST_F(FormKeysTest, EscAndAltF4CloseTheWindowFromAnyField)
 {
-    second->setFocus();
-    QSignalSpy finished(&window, &QDialog::finished);
-    QTest::keyClick(second, Qt::Key_Escape);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(finished.count(), 1);
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ALT, Qt::Key_F4)}) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        second->setFocus();
+        QSignalSpy finished(&window, &QDialog::finished);
+        QTest::keyClick(second, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(window.isVisible()) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(finished.count(), 1);
+    }
 }
 
 TEST_F(FormKeysTest, FindEndsTheEditingOfTheFocusedField)

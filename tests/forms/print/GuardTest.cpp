@@ -111,6 +111,16 @@ TEST_F(GuardTest, EnterMovesToTheNextFieldAndRunsNoReport)
     EXPECT_TRUE(runs.isEmpty());
 }
 
+TEST_F(GuardTest, EscAndAltF4CloseTheWindowWithoutAWindowManager)
+{
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ALT, Qt::Key_F4)}) {
+        showWindow();
+        code->setFocus();
+        QTest::keyClick(code, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible()) << QKeySequence(key).toString().toStdString();
+    }
+}
+
 TEST_F(GuardTest, PrinterSetUpGoesThroughThePromptSeam)
 {
     window->B_ConfiguraClick();

@@ -1,0 +1,19 @@
+// What the host checks in its environment before it creates a window.
+#pragma once
+
+#include <QStringList>
+
+namespace host {
+
+// Points XDG_RUNTIME_DIR at a private folder when the session has none (a
+// console, a container, su), as Qt would, but without its warning on every start.
+void ensureRuntimeDir();
+
+// True when a window can be shown: a display, or a platform named by
+// QT_QPA_PLATFORM or by a -platform argument.
+bool hasDisplay(const QStringList& arguments);
+
+// True on platforms where nobody can answer a dialog (offscreen, minimal).
+bool headlessPlatform();
+
+} // namespace host
