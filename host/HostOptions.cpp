@@ -63,7 +63,10 @@ ParsedOptions parseOptions(const QStringList& arguments, const QString& defaultD
                                       QStringLiteral("Opens the report window without waiting for it."));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Labels in a new sample database."),
                                    QStringLiteral("n"), QStringLiteral("20000"));
-    parser.addOptions({help, db, module, language, company, nonModal, scale});
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Saves a picture of the report window (PNG) and closes it."),
+                                        QStringLiteral("file"));
+    parser.addOptions({help, db, module, language, company, nonModal, scale, screenshot});
 
     ParsedOptions result;
     const auto refuse = [&](const QString& why) {
@@ -85,6 +88,7 @@ ParsedOptions parseOptions(const QStringList& arguments, const QString& defaultD
     o.db = parser.value(db);
     o.module = parser.value(module);
     o.nonModal = parser.isSet(nonModal);
+    o.screenshot = parser.value(screenshot);
     if (o.db.isEmpty())
         return refuse(QStringLiteral("--db needs a file name."));
     if (const auto n = wholeNumber(parser.value(language), 1, 3))

@@ -14,6 +14,7 @@ struct Options {
     int company = 1;
     bool nonModal = false;
     qint64 scale = 20000;
+    QString screenshot; // a picture of the report window, then close it
 };
 
 struct ParsedOptions {

@@ -6,6 +6,7 @@
 
 #include "host/Environment.h"
 #include "host/HostOptions.h"
+#include "host/Screenshot.h"
 #include "hostdb/HostDatabase.h"
 
 #include <QApplication>
@@ -165,6 +166,8 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("The module does not export DBSync, Ex_F_REstoqueGeral and LibExit."));
     }
 
+    if (!options.screenshot.isEmpty())
+        host::takeScreenshotWhenShown(options.screenshot);
     Est03Error error{};
     const Est03Connection connection{EST03_DRIVER_SQLITE3, db.get()};
     int rc = dbSync(&error, &connection, nullptr);

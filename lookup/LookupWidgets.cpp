@@ -1,6 +1,9 @@
 // The toolbar strip, search panel, context menu and wait cursor of the
 // lookup dialogs.
 #include "lookup/LookupWidgets.h"
+#include "lookup/GridFit.h"
+
+#include "platform/ui/ToolIcons.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,23 +29,49 @@ ToolStrip::ToolStrip(QWidget* parent) : QWidget(parent), bar_(new QToolBar(this)
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    setFixedHeight(37);
+    setFixedHeight(52); // a glyph above each caption
     bar_->setObjectName(QStringLiteral("ToolBar2"));
-    bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar_->setIconSize(QSize(18, 18));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 5, 0, 3);
     layout->addWidget(bar_);
 }
 
 namespace {
+
+struct ButtonGlyph {
+    const char* button;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+};
+
+constexpr ButtonGlyph kGlyphs[] = {
+    {"B_OK", "dialog-ok", QStyle::SP_DialogOkButton},
+    {"B_Cancela", "dialog-cancel", QStyle::SP_DialogCancelButton},
+    {"B_Localiza", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"B_Tabela", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+    {"B_SelecionarTudo", "edit-select-all", QStyle::SP_DialogApplyButton},
+};
+
+QIcon glyphFor(const char* name)
+{
+    for (const ButtonGlyph& g : kGlyphs)
+        if (qstrcmp(name, g.button) == 0)
+            return ui::toolIcon(g.theme, g.fallback);
+    return {};
+}
+
 QToolButton* flatButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint)
 {
     auto* b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
     b->setText(caption);
     b->setToolTip(hint);
+    b->setIcon(glyphFor(name));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setMinimumSize(65, 26);
+    b->setMinimumSize(65, 40);
     QFont f = b->font();
     f.setBold(true);
     b->setFont(f);
@@ -146,6 +175,22 @@ void setUpGrid(QTableView* grid, QAbstractItemModel* model)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->verticalHeader()->hide();
+    new GridFit(grid);
+}
+
+bool moveIntoGrid(QTableView* grid)
+{
+    QAbstractItemModel* model = grid->model();
+    if (!model || model->rowCount() == 0)
+        return false;
+    grid->setFocus();
+    if (!grid->currentIndex().isValid()) {
+        const auto how = grid->selectionMode() == QAbstractItemView::SingleSelection
+                             ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                             : QItemSelectionModel::NoUpdate;
+        grid->selectionModel()->setCurrentIndex(model->index(0, 0), how);
+    }
+    return true;
 }
 
 void stackLookupWindow(QWidget* window, QWidget* strip, QWidget* panel, QTableView* grid)

@@ -79,6 +79,9 @@ public:
 // The read-only result grid of a lookup over its model, and the window's
 // column of toolbar strip, search panel and grid.
 void setUpGrid(QTableView* grid, QAbstractItemModel* model);
+// Down in a search box: the focus goes to the grid, on its first row when
+// none is current yet. False when the grid has no rows to go to.
+bool moveIntoGrid(QTableView* grid);
 void stackLookupWindow(QWidget* window, QWidget* strip, QWidget* panel, QTableView* grid);
 
 } // namespace lookup

@@ -231,6 +231,9 @@ bool PesquisaDialog::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
+    if (watched == Panel1->Word_Search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && moveIntoGrid(DBGrid1))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -216,6 +216,9 @@ bool TF_PesquisaGlobal::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
+    if (watched == Word_Search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && moveIntoGrid(DBGrid1))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

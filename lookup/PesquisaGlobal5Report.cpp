@@ -172,17 +172,7 @@ void TF_PesquisaGlobal5Report::setUpGrid()
     for (int i = 0; i < fields; ++i)
         if (Query.columnName(i).toUpper() != activeField_.toUpper())
             columns->addItem(Query.columnName(i));
-    if (multiple_)
-        cxGrid1->setColumnWidth(0, 41);
-
-    QHeaderView* header = cxGrid1->horizontalHeader();
-    if (columns->count() > 3) {
-        header->setSectionResizeMode(QHeaderView::Interactive);
-        header->setStretchLastSection(false);
-        cxGrid1->resizeColumnsToContents();
-    } else {
-        header->setSectionResizeMode(QHeaderView::Stretch);
-    }
+    // The grid's GridFit sizes the columns to the new result.
     if (multiple_)
         columns->removeItem(0);
     columns->setCurrentIndex(parametrosPesquisa.DefaultField - 1);

@@ -78,6 +78,12 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return atRow(row, [&] { return query_.field(column).displayText(); });
+    case Qt::TextAlignmentRole: {
+        // Numbers line up by their units; everything else reads from the left.
+        const db::FieldType type = query_.field(column).type();
+        const bool number = type == db::FieldType::Integer || type == db::FieldType::Float;
+        return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
     case Qt::ForegroundRole:
         if (activeField_ >= 0) {
             const bool active = atRow(row, [&] { return isOne(query_.currentValue(activeField_)); });

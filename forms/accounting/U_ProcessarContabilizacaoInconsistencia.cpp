@@ -7,6 +7,7 @@
 #include "platform/ui/Prompts.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QLabel>
 #include <QPrinter>
 #include <QStandardItemModel>
@@ -56,8 +57,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    cxGrid1->setWordWrap(false);
+    cxGrid1->verticalHeader()->hide();
     footerCount = new QLabel(clientArea());
     footerCount->setObjectName(QStringLiteral("cxGrid1FooterCount"));
+    footerCount->setContentsMargins(6, 3, 6, 3);
     auto* layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -98,12 +102,17 @@ void TF_ProcessarContabilizacaoInconsistencia::fillGrid()
     for (const GridColumn& c : kGridColumns)
         captions << QString::fromUtf8(c.caption);
     model_->setHorizontalHeaderLabels(captions);
+    const db::FormatSettings& fmt = db::FormatSettings::current();
     int rows = 0;
     for (Q_Inconsistencia.first(); !Q_Inconsistencia.eof(); Q_Inconsistencia.next(), ++rows) {
         QList<QStandardItem*> items;
         for (const GridColumn& c : kGridColumns) {
             const db::Field f = Q_Inconsistencia.fieldByName(QString::fromLatin1(c.field));
-            auto* item = new QStandardItem(f.displayText());
+            // The day only: a time of day would not fit the column and means nothing here.
+            const bool date = f.type() == db::FieldType::Date || f.type() == db::FieldType::DateTime;
+            auto* item = new QStandardItem(date && !f.isNull() ? fmt.formatDate(f.asDayNumber()) : f.displayText());
+            if (date)
+                item->setTextAlignment(Qt::AlignCenter);
             if (f.type() == db::FieldType::Float || f.type() == db::FieldType::Integer)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             items << item;
@@ -111,13 +120,17 @@ void TF_ProcessarContabilizacaoInconsistencia::fillGrid()
         model_->appendRow(items);
     }
     Q_Inconsistencia.first();
-    for (int i = 0; i < int(std::size(kGridColumns)); ++i)
-        if (kGridColumns[i].width > 0)
-            cxGrid1->setColumnWidth(i, kGridColumns[i].width);
+    // The designed widths, widened where a value or a title would be cut.
+    for (int i = 0; i < int(std::size(kGridColumns)); ++i) {
+        if (kGridColumns[i].width == 0)
+            continue;
+        cxGrid1->resizeColumnToContents(i);
+        cxGrid1->setColumnWidth(i, std::max(cxGrid1->columnWidth(i), kGridColumns[i].width));
+    }
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
-    QLocale locale = db::FormatSettings::current().locale;
+    QLocale locale = fmt.locale;
     locale.setNumberOptions({});
-    footerCount->setText(QStringLiteral("Total:") + locale.toString(rows));
+    footerCount->setText(QStringLiteral("Total: ") + locale.toString(rows));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()

@@ -2,6 +2,8 @@
 // a button can be hidden with setVisible like any other control.
 #include "forms/base/ToolStrip.h"
 
+#include "platform/ui/ToolIcons.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -22,6 +24,33 @@ QFrame* whitePanel(const QString& name, QWidget* parent)
     return f;
 }
 
+struct ButtonGlyph {
+    const char* button;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+};
+
+// By button name, case-insensitively: the print form says B_Imprime, the
+// consult form b_imprime.
+constexpr ButtonGlyph kGlyphs[] = {
+    {"B_Sair", "application-exit", QStyle::SP_DialogCloseButton},
+    {"B_Visualiza", "document-print-preview", QStyle::SP_FileDialogContentsView},
+    {"B_Imprime", "document-print", QStyle::SP_FileIcon},
+    {"B_Exportar", "document-save-as", QStyle::SP_DialogSaveButton},
+    {"B_Envia", "mail-send", QStyle::SP_ArrowForward},
+    {"B_Localiza", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"b_detalhe", "document-properties", QStyle::SP_FileDialogInfoView},
+    {"b_grafico", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+};
+
+QIcon glyphFor(const QString& name)
+{
+    for (const ButtonGlyph& g : kGlyphs)
+        if (name.compare(QLatin1String(g.button), Qt::CaseInsensitive) == 0)
+            return ui::toolIcon(g.theme, g.fallback);
+    return {};
+}
+
 } // namespace
 
 ToolStrip::ToolStrip(QWidget* window)
@@ -35,7 +64,7 @@ ToolStrip::ToolStrip(QWidget* window)
     Panel_TopToolBar = whitePanel(QStringLiteral("Panel_TopToolBar"), Panel_ToolBar);
     Panel_TopToolBar->setFixedHeight(5);
     ToolBar1 = whitePanel(QStringLiteral("ToolBar1"), Panel_ToolBar);
-    ToolBar1->setFixedHeight(30);
+    ToolBar1->setFixedHeight(kButtonHeight + 2);
     row_ = new QHBoxLayout(ToolBar1);
     row_->setContentsMargins(2, 0, 2, 0);
     row_->setSpacing(5);
@@ -58,6 +87,8 @@ QToolButton* ToolStrip::addButton(const QString& name, const QString& caption, c
     b->setText(caption);
     b->setToolTip(hint);
     b->setAutoRaise(true);
+    b->setIcon(glyphFor(name));
+    b->setIconSize(QSize(kIconSize, kIconSize));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFixedSize(kButtonWidth, kButtonHeight);
     b->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; }"));

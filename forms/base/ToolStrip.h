@@ -27,9 +27,11 @@ public:
     QFrame* ToolBar1;
     QFrame* Bevel_Panel;
 
-    static constexpr int kHeight = 37;
+    // Taller than the old toolkit's 37/26: a glyph above a caption needs it.
+    static constexpr int kHeight = 50;
     static constexpr int kButtonWidth = 65;
-    static constexpr int kButtonHeight = 26;
+    static constexpr int kButtonHeight = 40;
+    static constexpr int kIconSize = 18;
 
 private:
     QHBoxLayout* row_;

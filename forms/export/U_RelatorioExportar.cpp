@@ -62,8 +62,14 @@ void TF_RelatorioExportar::FormShow() { cxComboFormaExportar->setCurrentIndex(0)
 
 void TF_RelatorioExportar::b_arquivoClick()
 {
+    // The chosen format's filter comes first, so the box opens on it.
+    const bool pdf = cxComboFormaExportar->currentText() == QLatin1String("PDF");
+    const QString sheet = QStringLiteral("Planilha (*.xlsx)");
+    const QString document = QStringLiteral("PDF (*.pdf)");
     ui::FileRequest request;
-    request.defaultSuffix = QStringLiteral("xlsx");
+    request.caption = QStringLiteral("Exportar");
+    request.filter = pdf ? document + QStringLiteral(";;") + sheet : sheet + QStringLiteral(";;") + document;
+    request.defaultSuffix = pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx");
     request.parent = this;
     const QString chosen = ui::prompts().saveFileName(request);
     if (!chosen.isEmpty())
@@ -80,9 +86,13 @@ void TF_RelatorioExportar::B_LocalizaClick()
     if (cxComboFormaExportar->currentText() == QLatin1String("PDF")) {
         if (!ppRelatorio)
             throw std::invalid_argument("The export dialog was given no report");
-        // Appended even after an extension: a name from the save dialog ends
-        // in ".xlsx", and the PDF must not take the spreadsheet's place.
-        F_Print_Form5->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+        // Appended even after another extension: a name from the save dialog
+        // may end in ".xlsx", and the PDF must not take the spreadsheet's
+        // place. A name that already ends in ".pdf" keeps it once.
+        QString path = caminho->text();
+        if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            path += QStringLiteral(".pdf");
+        F_Print_Form5->exportar_pdf(*ppRelatorio, path);
     } else {
         if (!Q_Registro)
             throw std::invalid_argument("The export dialog was given no query");

@@ -3,6 +3,7 @@
 #include "forms/preview/PreviewNavigation.h"
 
 #include "platform/db/FormatSettings.h"
+#include "platform/ui/ToolIcons.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 
 namespace forms {
@@ -55,18 +57,24 @@ void TF_Preview::build()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(55);
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border-bottom: 1px solid palette(mid); }"));
-    auto toolButton = [this](const QString& name, const QString& caption, const QString& hint) {
+    auto toolButton = [this](const QString& name, const QString& caption, const QString& hint, const QIcon& icon) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(name);
         b->setText(caption);
         b->setToolTip(hint);
+        b->setIcon(icon);
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
         b->setFixedSize(65, 50);
         b->setFocusPolicy(Qt::NoFocus);
         ToolBar1->addWidget(b);
         return b;
     };
-    B_Sair = toolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    B_Imprime = toolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Sair = toolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                        ui::toolIcon("application-exit", QStyle::SP_DialogCloseButton));
+    B_Imprime = toolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
+                           ui::toolIcon("document-print", QStyle::SP_FileIcon));
     connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     connect(B_Imprime, &QToolButton::clicked, this, [this] { guarded([this] { B_ImprimeClick(); }); });
     ToolButton7 = ToolBar1->addSeparator();
@@ -79,13 +87,16 @@ void TF_Preview::build()
     paging->setContentsMargins(4, 1, 4, 1);
     paging->setSpacing(1);
     paging->addWidget(new QLabel(QStringLiteral("Paginação"), Panel2), 0, Qt::AlignHCenter);
+    // The four arrows hug the page number: the panel does not spread them.
     auto* arrows = new QHBoxLayout;
-    arrows->setSpacing(1);
+    arrows->setSpacing(2);
+    arrows->setSizeConstraint(QLayout::SetFixedSize);
     SpeedButton3 = arrowButton(QStringLiteral("SpeedButton3"), Qt::UpArrow, QStringLiteral("Primeira página"), &TF_Preview::SpeedButton3Click);
     SpeedButton4 = arrowButton(QStringLiteral("SpeedButton4"), Qt::LeftArrow, QStringLiteral("Página anterior"), &TF_Preview::SpeedButton4Click);
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setFixedWidth(34);
+    // Room for a four-digit page number with its thousands separator.
+    NumEdit1->setFixedWidth(NumEdit1->fontMetrics().horizontalAdvance(QStringLiteral("0.0000")) + 12);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignCenter);
     NumEdit1->setDecimals(0);
@@ -97,6 +108,8 @@ void TF_Preview::build()
                        static_cast<QWidget*>(SpeedButton5), static_cast<QWidget*>(SpeedButton6)})
         arrows->addWidget(w);
     paging->addLayout(arrows);
+    paging->setAlignment(arrows, Qt::AlignHCenter);
+    Panel2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     ToolBar1->addWidget(Panel2);
 
     Panel3 = new QFrame(ToolBar1);
@@ -108,11 +121,13 @@ void TF_Preview::build()
     zoom->addWidget(new QLabel(QStringLiteral("Zoom"), Panel3), 0, Qt::AlignHCenter);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setFixedWidth(124);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
                                QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
                                QStringLiteral("100%"), QStringLiteral("150%")});
+    // As wide as its longest item in the window's font, never narrower than designed.
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    AdrockComboBox1->setMinimumWidth(std::max(124, AdrockComboBox1->sizeHint().width()));
     zoom->addWidget(AdrockComboBox1);
     ToolBar1->addWidget(Panel3);
     root->addWidget(ToolBar1);

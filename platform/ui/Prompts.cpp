@@ -1,5 +1,6 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/QtPrompts.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ int showMessage(MessageType type, const QString& text, const QString& caption, i
     MessageRequest r;
     r.type = type;
     r.text = text;
-    r.caption = caption;
+    r.caption = caption.isEmpty() ? messageTitle(type) : caption;
     r.buttons = buttons;
     r.parent = parent;
     return prompts().message(r);

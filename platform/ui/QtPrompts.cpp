@@ -1,4 +1,5 @@
 #include "platform/ui/QtPrompts.h"
+#include "platform/ui/QtTranslations.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -67,7 +68,9 @@ private:
 
 int QtPrompts::message(const MessageRequest& r)
 {
-    QMessageBox box(iconFor(r.type), r.caption, r.text, QMessageBox::NoButton, r.parent);
+    // Without a title the window system would show the program's file name.
+    const QString title = r.caption.isEmpty() ? messageTitle(r.type) : r.caption;
+    QMessageBox box(iconFor(r.type), title, r.text, QMessageBox::NoButton, r.parent);
     for (const auto& b : kButtons) {
         if (!(r.buttons & b.ours))
             continue;

@@ -41,12 +41,17 @@ TEST_F(InconsistencyListingTest, GridShowsTheFirst250CharactersAndThePrintoutAll
     TF_ProcessarContabilizacaoInconsistencia window;
     const int rows = window.cxGrid1->model()->rowCount();
     ASSERT_GE(rows, 1);
-    QString shown;
+    QString shown, date;
     for (int r = 0; r < rows; ++r)
-        if (window.cxGrid1->model()->index(r, 4).data().toString() == "DOC-9")
+        if (window.cxGrid1->model()->index(r, 4).data().toString() == "DOC-9") {
             shown = window.cxGrid1->model()->index(r, 5).data().toString();
+            date = window.cxGrid1->model()->index(r, 1).data().toString();
+        }
     EXPECT_EQ(shown, longText.left(250));
-    EXPECT_EQ(window.footerCount->text(), QString("Total:%1").arg(rows));
+    EXPECT_EQ(date, "02/03/2026") << "the day alone, in the module's date format";
+    for (int c = 0; c < 5; ++c)
+        EXPECT_GE(window.cxGrid1->columnWidth(c), window.cxGrid1->sizeHintForColumn(c)) << "column " << c << " cut";
+    EXPECT_EQ(window.footerCount->text(), QString("Total: %1").arg(rows));
 
     window.Relatorio->generate();
     QString printed = allText(*window.Relatorio);
@@ -72,7 +77,7 @@ TEST_F(InconsistencyListingTest, EmptyListingHasNoRows)
     record();
     TF_ProcessarContabilizacaoInconsistencia window;
     EXPECT_EQ(window.cxGrid1->model()->rowCount(), 0);
-    EXPECT_EQ(window.footerCount->text(), "Total:0");
+    EXPECT_EQ(window.footerCount->text(), "Total: 0");
 }
 
 } // namespace

@@ -94,12 +94,13 @@ TEST_F(ExportDialogTest, AnEmptyPathIsRefusedWithTheFocusOnIt)
     EXPECT_TRUE(files().isEmpty());
 }
 
-TEST_F(ExportDialogTest, PdfAlwaysGetsItsExtensionAppended)
+TEST_F(ExportDialogTest, PdfGetsItsExtensionOnce)
 {
     openDialog();
     save("PDF", file("estoque"));
     save("PDF", file("estoque.xlsx"));
-    EXPECT_EQ(files(), (QStringList{"estoque.pdf", "estoque.xlsx.pdf"}));
+    save("PDF", file("saldo.PDF"));
+    EXPECT_EQ(files(), (QStringList{"estoque.pdf", "estoque.xlsx.pdf", "saldo.PDF"}));
     EXPECT_EQ(prompts.lastText(), QString::fromUtf8(kRelatorioExportado));
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open for another export";
 }
@@ -129,8 +130,15 @@ TEST_F(ExportDialogTest, TheSaveDialogFillsThePath)
     EXPECT_EQ(dialog->caminho->text(), file("chosen.xlsx"));
     ASSERT_EQ(prompts.files.size(), 1u);
     EXPECT_EQ(prompts.files.front().defaultSuffix, "xlsx");
+    EXPECT_EQ(prompts.files.front().filter, "Planilha (*.xlsx);;PDF (*.pdf)");
     QTest::mouseClick(dialog->b_arquivo, Qt::LeftButton); // cancelled
     EXPECT_EQ(dialog->caminho->text(), file("chosen.xlsx"));
+
+    dialog->cxComboFormaExportar->setCurrentText("PDF");
+    QTest::mouseClick(dialog->b_arquivo, Qt::LeftButton);
+    ASSERT_EQ(prompts.files.size(), 3u);
+    EXPECT_EQ(prompts.files.back().defaultSuffix, "pdf");
+    EXPECT_EQ(prompts.files.back().filter, "PDF (*.pdf);;Planilha (*.xlsx)") << "the box opens on the chosen format";
 }
 
 TEST_F(ExportDialogTest, TheOpenerShowsTheDialogAndFreesItWithItsExporter)
