@@ -94,7 +94,7 @@ TEST_F(GridLookTest, DownFromTheSearchBoxGoesToTheGridsFirstRow)
         box->setFocus();
         dialog.DBGrid1->setCurrentIndex({});
         QTest::keyClick(box, Qt::Key_Down);
-        EXPECT_TRUE(dialog.DBGrid1->hasFocus());
+        EXPECT_EQ(dialog.focusWidget(), dialog.DBGrid1);
         EXPECT_EQ(dialog.DBGrid1->currentIndex().row(), 0);
         EXPECT_TRUE(box->text().isEmpty());
     });

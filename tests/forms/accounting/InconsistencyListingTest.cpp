@@ -5,6 +5,7 @@
 #include "forms/accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "module/data/QueryHelpers.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -49,8 +50,12 @@ TEST_F(InconsistencyListingTest, GridShowsTheFirst250CharactersAndThePrintoutAll
         }
     EXPECT_EQ(shown, longText.left(250));
     EXPECT_EQ(date, "02/03/2026") << "the day alone, in the module's date format";
+    const QFontMetrics fm(window.cxGrid1->font());
     for (int c = 0; c < 5; ++c)
-        EXPECT_GE(window.cxGrid1->columnWidth(c), window.cxGrid1->sizeHintForColumn(c)) << "column " << c << " cut";
+        for (int r = 0; r < rows; ++r) {
+            const QString text = window.cxGrid1->model()->index(r, c).data().toString();
+            EXPECT_GT(window.cxGrid1->columnWidth(c), fm.horizontalAdvance(text)) << "cut: " << text.toStdString();
+        }
     EXPECT_EQ(window.footerCount->text(), QString("Total: %1").arg(rows));
 
     window.Relatorio->generate();

@@ -109,8 +109,8 @@ TEST_P(DialogLanguage, UntitledMessagesReachTheSeamWithATitle)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, DialogLanguage,
-    testing::Values(LanguageCase{"Portuguese", 1, {"&Não", "&Sim", "Cancelar"}, "Aviso", "Confirmação", {"Cancelar", "Salvar"}},
-                    LanguageCase{"Spanish", 2, {"&No", "&Sí", "Cancelar"}, "Advertencia", "Confirmación", {"Cancelar", "Guardar"}},
+    testing::Values(LanguageCase{"Portuguese", 1, {"&Não", "&Sim", "Cancelar"}, "Aviso", "Confirmação", {"&Salvar", "Cancelar"}},
+                    LanguageCase{"Spanish", 2, {"&No", "&Sí", "Cancelar"}, "Advertencia", "Confirmación", {"&Guardar", "Cancelar"}},
                     LanguageCase{"English", 3, {"&No", "&Yes", "Cancel"}, "Warning", "Confirm", {"&Save", "Cancel"}}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
