@@ -23,6 +23,20 @@ void ensureRuntimeDir()
     qputenv("XDG_RUNTIME_DIR", dir);
 }
 
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void filterMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+void quietPlatformNoise() { previousHandler = qInstallMessageHandler(filterMessage); }
+
 bool hasDisplay(const QStringList& arguments)
 {
     if (arguments.contains(QStringLiteral("-platform")))

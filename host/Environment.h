@@ -9,6 +9,10 @@ namespace host {
 // console, a container, su), as Qt would, but without its warning on every start.
 void ensureRuntimeDir();
 
+// Drops the one line Qt's offscreen and minimal platforms print on every
+// window shown ("does not support propagateSizeHints()"); all else passes.
+void quietPlatformNoise();
+
 // True when a window can be shown: a display, or a platform named by
 // QT_QPA_PLATFORM or by a -platform argument.
 bool hasDisplay(const QStringList& arguments);

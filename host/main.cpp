@@ -119,6 +119,7 @@ int main(int argc, char** argv)
     }
     const host::Options& options = parsed.options;
     host::ensureRuntimeDir();
+    host::quietPlatformNoise();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("est03-host"));

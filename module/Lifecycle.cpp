@@ -12,8 +12,19 @@ namespace module {
 
 namespace {
 
-Factories factories;
-std::function<double()> clock;
+// Function-local, not namespace-scope: the library's load-time constructor
+// calls startUp, and may run before this file's static initialisers, which
+// would then wipe the factories it had set (the window came out blank).
+Factories& factoryTable()
+{
+    static Factories table;
+    return table;
+}
+std::function<double()>& clockOverride()
+{
+    static std::function<double()> c;
+    return c;
+}
 
 QWidget* create(const std::function<QWidget*()>& factory, const char* name)
 {
@@ -47,15 +58,17 @@ TDataModule_Library& dataModule()
     return *objects().DataModule_Library;
 }
 
-void setLocalClock(std::function<double()> c) { clock = std::move(c); }
+void setLocalClock(std::function<double()> c) { clockOverride() = std::move(c); }
 
 double localClock()
 {
+    const auto& clock = clockOverride();
     return clock ? clock() : db::dayNumberFromDateTime(QDateTime::currentDateTime());
 }
 
 void startUp(const Factories& given, const QString& hostProgramDir)
 {
+    Factories& factories = factoryTable();
     factories = given;
     ModuleObjects& o = objects();
     o.F_PesquisaGlobal = create(factories.pesquisaGlobal, "F_PesquisaGlobal");
@@ -93,6 +106,7 @@ void DBSync(sqlite3* handle)
 void Ex_F_REstoqueGeral(bool modal)
 {
     ui::Application& app = ui::Application::instance();
+    const Factories& factories = factoryTable();
     QWidget* window = factories.reportWindow ? factories.reportWindow() : new QWidget;
     window->setObjectName(QStringLiteral("F_REstoqueGeral"));
     if (window->windowTitle().isEmpty())

@@ -1,9 +1,11 @@
 // est03-host started as a program: its help and refusals need no display,
-// and a start in a bare environment (no XDG_RUNTIME_DIR) says nothing but
-// its own message.
+// a start in a bare environment (no XDG_RUNTIME_DIR) says nothing but its
+// own message, and a good start shows the EST03 window.
 #include "hostdb/HostDatabase.h"
 
+#include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,23 @@ TEST_F(HostStart, WithoutRuntimeDirSaysOnlyItsOwnMessage)
         EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
         EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << "more than the host's line:\n" << r.err.toStdString();
     }
+}
+
+// The whole first run: database, module, window. A window the module failed
+// to build comes out as a blank square; the EST03 window has a filled panel.
+TEST_F(HostStart, OpensTheStockWindowAndPicturesIt)
+{
+    const QString picture = dir.filePath(QStringLiteral("window.png"));
+    const HostRun r = runHost({"--db", db(), "--screenshot", picture}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QImage image(picture);
+    ASSERT_FALSE(image.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 20) << "a blank window";
 }
 
 } // namespace
