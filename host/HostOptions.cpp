@@ -66,7 +66,11 @@ ParsedOptions parseOptions(const QStringList& arguments, const QString& defaultD
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Saves a picture of the report window (PNG) and closes it."),
                                         QStringLiteral("file"));
-    parser.addOptions({help, db, module, language, company, nonModal, scale, screenshot});
+    const QCommandLineOption screenshotPreview(
+        QStringLiteral("screenshot-preview"),
+        QStringLiteral("Previews the report on the first break, saves a picture of its first page (PNG) and closes."),
+        QStringLiteral("file"));
+    parser.addOptions({help, db, module, language, company, nonModal, scale, screenshot, screenshotPreview});
 
     ParsedOptions result;
     const auto refuse = [&](const QString& why) {
@@ -89,6 +93,7 @@ ParsedOptions parseOptions(const QStringList& arguments, const QString& defaultD
     o.module = parser.value(module);
     o.nonModal = parser.isSet(nonModal);
     o.screenshot = parser.value(screenshot);
+    o.screenshotPreview = parser.value(screenshotPreview);
     if (o.db.isEmpty())
         return refuse(QStringLiteral("--db needs a file name."));
     if (const auto n = wholeNumber(parser.value(language), 1, 3))

@@ -14,7 +14,8 @@ struct Options {
     int company = 1;
     bool nonModal = false;
     qint64 scale = 20000;
-    QString screenshot; // a picture of the report window, then close it
+    QString screenshot;        // a picture of the report window, then close it
+    QString screenshotPreview; // and of the preview's first page
 };
 
 struct ParsedOptions {

@@ -167,8 +167,8 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("The module does not export DBSync, Ex_F_REstoqueGeral and LibExit."));
     }
 
-    if (!options.screenshot.isEmpty())
-        host::takeScreenshotWhenShown(options.screenshot);
+    if (!options.screenshot.isEmpty() || !options.screenshotPreview.isEmpty())
+        host::takeScreenshotWhenShown(options.screenshot, options.screenshotPreview);
     Est03Error error{};
     const Est03Connection connection{EST03_DRIVER_SQLITE3, db.get()};
     int rc = dbSync(&error, &connection, nullptr);
