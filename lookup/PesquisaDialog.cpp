@@ -25,6 +25,18 @@ namespace {
 bool isRowId(const QString& name) { return name.toUpper() == QLatin1String("ROWID"); }
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 void run(const std::function<void()>& handler) { ui::Application::instance().dispatch(handler); }
+
+// A button inside a tool bar is shown or hidden through its action: the bar
+// shows its widgets again whatever setVisible said.
+void showButton(ToolStrip* strip, QToolButton* button, bool visible)
+{
+    for (QAction* a : strip->bar()->actions())
+        if (strip->bar()->widgetForAction(a) == button) {
+            a->setVisible(visible);
+            return;
+        }
+    button->setVisible(visible);
+}
 } // namespace
 
 PesquisaDialog::PesquisaDialog(const char* name, QSize clientSize, Generation generation, QWidget* parent)
@@ -49,7 +61,7 @@ PesquisaDialog::PesquisaDialog(const char* name, QSize clientSize, Generation ge
     }
     searchButton->setEnabled(false);
     B_Tabela = Panel_ToolBar->addButton("B_Tabela", QStringLiteral("&Tabela"));
-    B_Tabela->setVisible(false);
+    showButton(Panel_ToolBar, B_Tabela, false);
 
     setUpGrid(DBGrid1, &DataSource1);
     stackLookupWindow(this, Panel_ToolBar, Panel1, DBGrid1);
@@ -89,7 +101,7 @@ void PesquisaDialog::prepare(const QString& sql, int defaultField, int defaultOp
     Query.setLines(wrapStatement(sql, orderField));
     openQuery();
 
-    searchButton->setVisible(wordSearch);
+    showButton(Panel_ToolBar, searchButton, wordSearch);
     Panel1->setVisible(wordSearch);
     menu.Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {

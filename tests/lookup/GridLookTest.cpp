@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace lookup;
 using namespace lookup_testing;
@@ -85,6 +86,20 @@ TEST_F(GridLookTest, NumbersRightTextLeft)
         EXPECT_EQ(align(2), Qt::AlignRight);
     });
     open();
+}
+
+// The tool bar shows its buttons again whatever the button said; a hidden
+// one must be hidden through the bar.
+TEST_F(GridLookTest, TheHiddenTableButtonStaysHidden)
+{
+    bool tableShown = true, searchShown = false;
+    whileShown([&](QDialog&) {
+        tableShown = dialog.B_Tabela->isVisible();
+        searchShown = dialog.searchButton->isVisible();
+    });
+    open();
+    EXPECT_FALSE(tableShown);
+    EXPECT_TRUE(searchShown);
 }
 
 TEST_F(GridLookTest, DownFromTheSearchBoxGoesToTheGridsFirstRow)
