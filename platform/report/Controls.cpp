@@ -73,7 +73,11 @@ double Memo::render(RenderContext& ctx, Block& out)
 double DBCalc::render(RenderContext& ctx, Block& out)
 {
     const double h = height > 0 ? height : TextMetrics::lineHeight(font);
-    const double v = ctx.calcValue(*this);
+    double v = ctx.calcValue(*this);
+    if (divideBy) {
+        const double d = ctx.calcValue(*divideBy);
+        v = d == 0 ? 0 : v / d;
+    }
     if (blankWhenZero && v == 0)
         return h;
     addText(ctx, out, formatNumber(v, displayFormat, db::FormatSettings::current().locale), top, h);

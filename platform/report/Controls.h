@@ -55,6 +55,9 @@ public:
     bool visible = true;
     FontSpec font;
     Align align = Align::Left;
+    // Moves down with a control above it that stretches (a growing memo, or
+    // for a sub-report the one printed before it), keeping the design gap.
+    Control* shiftRelativeTo = nullptr;
 
     void setBounds(double l, double t, double w, double h) { left = l; top = t; width = w; height = h; }
 
@@ -85,6 +88,7 @@ public:
     bool blankWhenZero = false;
     bool suppressRepeated = false;
     QString suppressResetGroup;   // group whose break forgets the last printed value
+    bool reprintOnNewPage = false; // a suppressed value prints again at the top of a page
 
     QString text(Pipeline& pipeline) const;
     double render(RenderContext& ctx, Block& out) override;
@@ -109,6 +113,9 @@ public:
     QString resetGroup; // empty: never reset
     QString displayFormat;
     bool blankWhenZero = false;
+    // Prints this calculation divided by another (an average weight per box
+    // from two sums); zero when the divisor is zero.
+    const DBCalc* divideBy = nullptr;
     double render(RenderContext& ctx, Block& out) override;
 };
 
@@ -162,8 +169,7 @@ public:
     ~SubReport() override;
     Layout& child() { return *child_; }
     const Layout& child() const { return *child_; }
-    // Placed directly below the last line that sub-report printed.
-    SubReport* shiftRelativeTo = nullptr;
+    // shiftRelativeTo (a sub-report): placed directly below the last line it printed.
     double render(RenderContext&, Block&) override { return 0; }
 
 private:

@@ -114,6 +114,7 @@ private:
     std::vector<Pipeline*> pipelines_;
     std::vector<DBCalc*> calcs_;
     std::vector<DBText*> suppressing_;
+    bool reprintsOnNewPage_ = false;
     RunState state_;
     PageFlow flow_;
     PageNumbering numbering_;
@@ -130,8 +131,10 @@ void Generator::collect()
         for (const auto& c : band->controls()) {
             if (auto* calc = dynamic_cast<DBCalc*>(c.get()))
                 calcs_.push_back(calc);
-            if (auto* text = dynamic_cast<DBText*>(c.get()); text && text->suppressRepeated)
+            if (auto* text = dynamic_cast<DBText*>(c.get()); text && text->suppressRepeated) {
                 suppressing_.push_back(text);
+                reprintsOnNewPage_ = reprintsOnNewPage_ || text->reprintOnNewPage;
+            }
         }
 }
 
@@ -147,14 +150,56 @@ std::vector<QString> Generator::breakKeys()
     return keys;
 }
 
+template <class It>
+void translateItems(It begin, It end, QPointF offset)
+{
+    for (; begin != end; ++begin)
+        std::visit([&](auto& it) {
+            using T = std::decay_t<decltype(it)>;
+            if constexpr (std::is_same_v<T, LineItem>)
+                it.line.translate(offset);
+            else
+                it.rect.translate(offset);
+        }, *begin);
+}
+
+void translateItems(std::vector<PageItem>& items, QPointF offset)
+{
+    translateItems(items.begin(), items.end(), offset);
+}
+
+// A control that shifts relative to another moves down by how far that one
+// moved and grew; hidden controls pass their own shift on unchanged.
 Generator::Rendered Generator::renderBand(Band& band, bool skipSubReports)
 {
     Rendered r;
+    std::vector<std::pair<const Control*, double>> moved; // control -> how far what follows it moves
+    auto movedBy = [&](const Control* c) {
+        for (const auto& [control, dy] : moved)
+            if (control == c)
+                return dy;
+        return 0.0;
+    };
     for (const auto& c : band.controls()) {
-        if (!c->visible || (skipSubReports && dynamic_cast<SubReport*>(c.get())))
+        const bool sub = dynamic_cast<SubReport*>(c.get()) != nullptr;
+        const double dy = c->shiftRelativeTo && !sub ? movedBy(c->shiftRelativeTo) : 0.0;
+        if (!c->visible || (skipSubReports && sub)) {
+            if (dy > 0)
+                moved.emplace_back(c.get(), dy);
             continue;
-        const double used = c->render(*this, r.block);
-        r.contentBottom = std::max(r.contentBottom, c->top + used);
+        }
+        double used;
+        if (dy > 0) {
+            Block shifted;
+            used = c->render(*this, shifted);
+            translateItems(shifted.items, QPointF(0, dy));
+            std::move(shifted.items.begin(), shifted.items.end(), std::back_inserter(r.block.items));
+        } else {
+            used = c->render(*this, r.block);
+        }
+        if (const double next = dy + std::max(0.0, used - c->height); next > 0)
+            moved.emplace_back(c.get(), next);
+        r.contentBottom = std::max(r.contentBottom, c->top + dy + used);
     }
     r.block.height = band.dynamic ? r.contentBottom : std::max(band.height, r.contentBottom);
     return r;
@@ -163,17 +208,9 @@ Generator::Rendered Generator::renderBand(Band& band, bool skipSubReports)
 void Generator::place(const Block& block, double x, double y)
 {
     auto& items = doc_.pages.back().items;
-    const QPointF offset(x, y);
-    for (PageItem item : block.items) {
-        std::visit([&](auto& it) {
-            using T = std::decay_t<decltype(it)>;
-            if constexpr (std::is_same_v<T, LineItem>)
-                it.line.translate(offset);
-            else
-                it.rect.translate(offset);
-        }, item);
-        items.push_back(std::move(item));
-    }
+    const std::size_t first = items.size();
+    items.insert(items.end(), block.items.begin(), block.items.end());
+    translateItems(items.begin() + first, items.end(), QPointF(x, y));
 }
 
 void Generator::printBlock(const Block& block, double x, int reprintLimit)
@@ -211,6 +248,9 @@ void Generator::startPage()
     page.pageNumber = numbering_.next();
     page.size = QSizeF(layout_.page.width(), layout_.page.height());
     doc_.pages.push_back(std::move(page));
+    for (DBText* t : suppressing_)
+        if (t->reprintOnNewPage)
+            state_.lastPrinted.erase(t);
     const PageSetup& ps = layout_.page;
     double headerHeight = 0;
     Band& header = layout_.pageHeader;
@@ -363,9 +403,18 @@ void Generator::printDetail()
             subs.push_back(s);
             firstSubTop = firstSubTop < 0 ? s->top : std::min(firstSubTop, s->top);
         }
-    Rendered r = renderBand(band);
-    if (!subs.empty())
-        r.block.height = std::max(firstSubTop, r.contentBottom);
+    auto render = [&] {
+        Rendered r = renderBand(band);
+        if (!subs.empty())
+            r.block.height = std::max(firstSubTop, r.contentBottom);
+        return r;
+    };
+    Rendered r = render();
+    if (flow_.needsNewPage(r.block.height)) {
+        newPage(state_.openGroups);
+        if (reprintsOnNewPage_)
+            r = render(); // the suppressed values of the row print again on the new page
+    }
     printBlock(r.block, layout_.page.marginLeft, state_.openGroups);
     if (subs.empty())
         return;
@@ -388,14 +437,7 @@ Block Generator::columnLine(Band& band, const std::vector<double>& lefts, int fi
             continue;
         Rendered cell = renderBand(band, false);
         const double dx = lefts.empty() ? layout_.page.marginLeft : lefts[i];
-        for (PageItem& item : cell.block.items)
-            std::visit([&](auto& it) {
-                using T = std::decay_t<decltype(it)>;
-                if constexpr (std::is_same_v<T, LineItem>)
-                    it.line.translate(dx, 0);
-                else
-                    it.rect.translate(dx, 0);
-            }, item);
+        translateItems(cell.block.items, QPointF(dx, 0));
         std::move(cell.block.items.begin(), cell.block.items.end(), std::back_inserter(line.items));
         line.height = std::max(line.height, cell.block.height);
     }
