@@ -27,15 +27,15 @@ QStringList stockLayoutNames()
     return names;
 }
 
-std::unique_ptr<report::Report> buildStockReport(PreparedReport& prepared, db::Database& /*database*/)
+std::unique_ptr<report::Report> buildStockReport(PreparedReport& prepared, db::Database& database)
 {
     const QString name = prepared.layoutName();
     auto texts = std::make_shared<HeaderTexts>(headerTexts(prepared.filters(), prepared.state()));
-    if (auto logo = module::LogotipoEmpresa())
+    if (auto logo = module::LogotipoEmpresa(database))
         texts->logo = *logo;
     const bool chamberAndAddress = name == kCamaraEnderecoSintetico || name == kCamaraEnderecoAnalitico;
     if (chamberAndAddress)
-        texts->usuario = module::UsuarioBanco();
+        texts->usuario = module::UsuarioBanco(database);
     const LayoutContext context{prepared, texts};
 
     if (const GridDesign* grid = gridDesign(name))
