@@ -248,7 +248,7 @@ TEST(ChamberAndAddress, TheSyntheticChamberTotalIsTheSumOfTheRowsItsGroupPrinted
                 + " ORDER BY SEQ");
     auto report = generate(run);
     const report::Document& doc = report->document();
-    EXPECT_EQ(countOf(doc, QString::fromUtf8("Câmara:")), 1);
+    EXPECT_EQ(countOf(doc, QString::fromUtf8("Câmara:")), 2); // the filter summary and one group header
     EXPECT_EQ(countOf(doc, "50,000"), 2); // the chamber footer and the grand total
     EXPECT_EQ(countOf(doc, "10,00"), 2);
     EXPECT_EQ(countOf(doc, "26,000"), 1); // the second chamber's own total is not the footer's
