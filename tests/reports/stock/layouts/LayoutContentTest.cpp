@@ -92,25 +92,6 @@ int countListedLabels(report::Layout& layout, std::shared_ptr<int> counter)
     return lists;
 }
 
-// The lists whose keys are all of their summary row's; the others (by
-// packing date, product, classification, nomenclature, separation lot) list
-// a product's boxes under each of its rows that shares their keys.
-bool listsExactlyTheRowsBoxes(Break quebra)
-{
-    switch (quebra) {
-    case Break::Linha:
-    case Break::Contrato:
-    case Break::DataProducao:
-    case Break::Camara:
-    case Break::Rastreabilidade:
-    case Break::FamiliaGrupo:
-    case Break::TipoConservacao:
-    case Break::Almoxarifado:
-    case Break::DataFornecedor: return true;
-    default: return false;
-    }
-}
-
 class LayoutContent : public ::testing::TestWithParam<LayoutCase> {};
 
 } // namespace
@@ -120,7 +101,6 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
     const LayoutCase& c = GetParam();
     Fixture& fx = Fixture::get();
     const stock::StockFilters filters = filtersFor(c.quebra, c.tipo, c.agrupar);
-    const stocktest::SummaryFilters summary = summaryFor(filters);
     auto run = openFixtureRun(filters);
     auto report = stock::buildStockReport(*run, fx.stand.database());
     auto listed = std::make_shared<int>(0);
@@ -154,7 +134,7 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
 
     // The grand totals are those of the independent computation.
     const QString statement = QString::fromLatin1(stock::variantFor(c.quebra).mainQuery);
-    const stocktest::Groups groups = fx.stock.expected(stocktest::summarySpec(statement), summary, fx.stand.today());
+    const stocktest::Groups groups = fx.stock.expected(stocktest::summarySpec(statement), filters, fx.stand.today());
     stocktest::Totals total;
     for (const auto& [key, t] : groups) {
         total.caixas += t.caixas;
@@ -164,16 +144,9 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
     EXPECT_TRUE(last.contains(weight(total.peso))) << weight(total.peso).toStdString();
     EXPECT_TRUE(last.contains(count(total.caixas))) << count(total.caixas).toStdString();
 
-    // The analytic type lists every box under its row, once where the list's
-    // keys are the row's own; the synthetic type lists none.
-    if (hasLists) {
-        if (c.tipo != stock::Analitico)
-            EXPECT_EQ(*listed, 0);
-        else if (listsExactlyTheRowsBoxes(c.quebra))
-            EXPECT_EQ(*listed, total.caixas);
-        else
-            EXPECT_GE(*listed, total.caixas);
-    }
+    // The analytic type lists every box once, under its row; the synthetic one none.
+    if (hasLists)
+        EXPECT_EQ(*listed, c.tipo == stock::Analitico ? total.caixas : 0);
 
     EXPECT_EQ(overlappingTexts(doc).join('\n').toStdString(), "");
     EXPECT_EQ(textsOutsidePrintableArea(doc, layout.page).join('\n').toStdString(), "");

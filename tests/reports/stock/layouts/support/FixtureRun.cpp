@@ -23,20 +23,4 @@ std::unique_ptr<stock::PreparedReport> openFixtureRun(const stock::StockFilters&
     return stock::openVariant(Fixture::get().stand.database(), filters, state);
 }
 
-stocktest::SummaryFilters summaryFor(const stock::StockFilters& f)
-{
-    stocktest::SummaryFilters s;
-    s.quebra = stock::breakIndex(f.cmbQuebra);
-    s.tipoRelatorio = f.rgTipoRelatorio;
-    s.tendal = f.chkTendal;
-    s.desossa = f.chkDesossa;
-    s.miudo = f.chkMiudos;
-    s.subProduto = f.chkSubProduto;
-    s.diaIni = f.EdtDiasEstoqueIni.toLongLong();
-    s.diaFim = f.EdtDiasEstoqueFim.toLongLong();
-    s.producaoBloqueada = f.grpbxProducaoBloqueada;
-    s.disponivelVenda = f.chkListarSomenteCaixasDisponivel;
-    return s;
-}
-
 } // namespace layouttest

@@ -1,10 +1,8 @@
 // The report's own run of a break on the stand-in fixture, opened as the
-// window opens it, for the layout tests; and the filters the independent
-// computation reads for the same choice.
+// window opens it, for the layout tests.
 #pragma once
 
 #include "reports/stock/core/ReportRun.h"
-#include "tests/reports/stock/core/support/SummaryBinding.h"
 
 #include <memory>
 
@@ -14,7 +12,5 @@ namespace layouttest {
 stock::StockFilters filtersFor(stock::Break quebra, int tipoRelatorio = stock::Sintetico, bool agrupar = false);
 // The variant of the filters' break, open on the fixture (the run state as a run without lists leaves it).
 std::unique_ptr<stock::PreparedReport> openFixtureRun(const stock::StockFilters& filters);
-// The summary filters the same choice gives the independent computation.
-stocktest::SummaryFilters summaryFor(const stock::StockFilters& filters);
 
 } // namespace layouttest
