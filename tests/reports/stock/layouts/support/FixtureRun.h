@@ -13,4 +13,8 @@ stock::StockFilters filtersFor(stock::Break quebra, int tipoRelatorio = stock::S
 // The variant of the filters' break, open on the fixture (the run state as a run without lists leaves it).
 std::unique_ptr<stock::PreparedReport> openFixtureRun(const stock::StockFilters& filters);
 
+// The filters the independent computation reads for the same choice: the
+// panel's own, which it reads as the statements do.
+inline const stock::StockFilters& summaryFor(const stock::StockFilters& filters) { return filters; }
+
 } // namespace layouttest
