@@ -149,6 +149,9 @@ protected:
             env.remove(QString::fromLatin1(name));
         env.remove(QStringLiteral("EST03_ROLE_PASSWORD"));
         env.insert(QStringLiteral("HOME"), dir->path()); // no configuration file of the user's
+        // A session always has a runtime folder; without one Qt's GUI start warns on stderr.
+        if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
         if (withPassword)
             env.insert(QStringLiteral("EST03_ROLE_PASSWORD"), QString::fromLatin1(kPassword));
         QProcess p;
