@@ -2,6 +2,7 @@
 #include "reports/stock/cli/FileOutputs.h"
 
 #ifdef EST03_HAS_LAYOUTS
+#include "reports/stock/layouts/StockReport.h"
 #include "reports/stock/sheet/StockSheet.h"
 #endif
 
@@ -25,6 +26,21 @@ public:
         return writeStockReportSheet(report, database, path, options);
     }
 };
+
+// The layout as the preview shows it, its pages streamed to the file as they are made.
+class PdfOutput final : public FileOutput {
+public:
+    bool write(PreparedReport& prepared, db::Database& database, const QString& path, const StatusFn& status) override
+    {
+        auto report = buildStockReport(prepared, database);
+        report->settings.deviceType = report::DeviceType::PDFFile;
+        report->settings.outputFileName = path;
+        report->progress = [&status](int pages) {
+            return status(QStringLiteral("página %1").arg(QLocale().toString(pages)));
+        };
+        return report->print();
+    }
+};
 #endif
 
 } // namespace
@@ -34,6 +50,8 @@ std::unique_ptr<FileOutput> fileOutputFor(const QString& format)
 #ifdef EST03_HAS_LAYOUTS
     if (format == QLatin1String("xlsx"))
         return std::make_unique<SheetOutput>();
+    if (format == QLatin1String("pdf"))
+        return std::make_unique<PdfOutput>();
 #else
     Q_UNUSED(format);
 #endif
@@ -43,7 +61,7 @@ std::unique_ptr<FileOutput> fileOutputFor(const QString& format)
 QStringList fileFormatNames()
 {
 #ifdef EST03_HAS_LAYOUTS
-    return {QStringLiteral("xlsx")};
+    return {QStringLiteral("xlsx"), QStringLiteral("pdf")};
 #else
     return {};
 #endif

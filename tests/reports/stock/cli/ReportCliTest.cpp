@@ -316,6 +316,17 @@ TEST_F(ReportCli, ListsTheBreaksWithTheWindowsCaptions)
         EXPECT_EQ(lines[i], QString::fromLatin1(kBreaks[i].name) + u'\t' + stock::breakCaption(kBreaks[i].quebra));
 }
 
+TEST_F(ReportCli, WritesTheLayoutAsPdf)
+{
+    const QString pdf = dir->filePath(QStringLiteral("linha.pdf"));
+    const Result r = run(on("line", {"-o", pdf, "--quiet"}));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_GT(file.size(), 1000);
+}
+
 TEST_F(ReportCli, TheOutputFileNameChoosesTheFormat)
 {
     const QString csv = dir->filePath(QStringLiteral("rows.csv"));
