@@ -3,6 +3,7 @@
 
 #include "platform/db/DbError.h"
 
+#include <new>
 #include <sqlite3.h>
 
 namespace hostdb {
@@ -59,8 +60,8 @@ struct Registration {
 void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     auto* reg = static_cast<Registration*>(sqlite3_user_data(ctx));
-    RoutineCall call(ctx, argc, argv, *reg->session);
     try {
+        RoutineCall call(ctx, argc, argv, *reg->session);
         reg->body(call);
     } catch (const RoutineError& e) {
         const QByteArray m = e.message.toUtf8();
@@ -70,8 +71,13 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_error(ctx, m.constData(), int(m.size()));
         if (e.code() != 0)
             sqlite3_result_error_code(ctx, e.code());
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        // Nothing may unwind through SQLite's frames.
+        sqlite3_result_error(ctx, "unexpected failure in a routine", -1);
     }
 }
 

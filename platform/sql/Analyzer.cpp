@@ -3,6 +3,7 @@
 
 #include "platform/sql/Catalog.h"
 #include "platform/sql/FunctionTable.h"
+#include "platform/sql/Nesting.h"
 #include "platform/sql/OuterJoins.h"
 
 namespace sql {
@@ -127,6 +128,7 @@ private:
 
     void query(Query& q, const Scope* parent)
     {
+        NestingGuard guard(depth_, q.branches.front().pos);
         for (std::size_t i = 0; i < q.branches.size(); ++i) {
             bool known = true;
             auto cols = block(q.branches[i], parent, known, i == 0 && q.branches.size() == 1 ? &q.orderBy : nullptr);
@@ -389,6 +391,7 @@ private:
 
     void expr(Expr& e, const Scope& scope)
     {
+        NestingGuard guard(depth_, e.pos);
         switch (e.kind) {
         case ExprKind::Number: e.type = FieldType::Float; return;
         case ExprKind::String: e.type = FieldType::Text; return;
@@ -448,6 +451,7 @@ private:
     }
 
     Catalog& catalog_;
+    int depth_ = 0;
 };
 
 } // namespace

@@ -65,6 +65,7 @@ struct Expr {
     bool distinct = false;
     bool star = false;
     bool outerMark = false; // a column marked (+)
+    int height = 1;         // levels of the tree from here down, set by the parser
 
     // Filled by the analyzer.
     db::FieldType type = db::FieldType::Unknown;

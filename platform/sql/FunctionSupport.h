@@ -30,6 +30,17 @@ std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& faile
 // NULL (the result is then set to NULL) or not a number (the error is set).
 std::optional<std::pair<double, double>> twoNumbers(sqlite3_context* ctx, sqlite3_value** argv);
 void resultText(sqlite3_context* ctx, const QString& s); // '' gives NULL
+// False, with SQLite's "string or blob too big" set on ctx, when a text of
+// `chars` characters would pass the longest text the connection allows;
+// checked before building a text whose size an argument chooses.
+bool fitsText(sqlite3_context* ctx, qint64 chars);
+// A whole-number argument, truncated and held within +-2^53 so that huge
+// or non-finite values never reach an integer conversion.
+qint64 wholeArg(sqlite3_value* v);
+// Registers `fn` so that no C++ exception can unwind through SQLite: one
+// that escapes it becomes the statement's error (out of memory for
+// bad_alloc).
+bool registerFunction(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**));
 void resultNumber(sqlite3_context* ctx, double v);      // whole values as integers
 
 // Day numbers (days since 1899-12-30) and calendar parts.

@@ -6,6 +6,7 @@
 #include "platform/sql/Generator.h"
 
 #include "platform/sql/FunctionTable.h"
+#include "platform/sql/Nesting.h"
 
 namespace sql {
 
@@ -149,6 +150,7 @@ private:
 
     void query(const Query& q)
     {
+        NestingGuard guard(depth_, q.branches.front().pos);
         for (std::size_t i = 0; i < q.branches.size(); ++i) {
             if (i)
                 o_ += u' ' + q.setOps[int(i - 1)] + u' ';
@@ -474,6 +476,7 @@ private:
 
     void expr(const Expr& e)
     {
+        NestingGuard guard(depth_, e.pos);
         switch (e.kind) {
         case ExprKind::Number: o_ += e.text; return;
         case ExprKind::String: o_ += literal(e.text); return;
@@ -569,6 +572,7 @@ private:
 
     QString o_;
     bool usesSysdate_ = false;
+    int depth_ = 0;
 };
 
 } // namespace

@@ -221,8 +221,7 @@ void registerDateFunctions(sqlite3* db, bool& ok)
         {"ora_add_months", 2, addMonths}, {"ora_last_day", 1, lastDay},
     };
     for (const Entry& e : entries)
-        ok = ok && sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, e.fn,
-                                              nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && registerFunction(db, e.name, e.args, e.fn);
 }
 
 } // namespace sql::fn

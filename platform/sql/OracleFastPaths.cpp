@@ -62,8 +62,7 @@ bool plainDigitsNumber(sqlite3_context* ctx, sqlite3_value* v)
 
 void registerFastPathFunctions(sqlite3* db, bool& ok)
 {
-    ok = ok && sqlite3_create_function_v2(db, "ora_trunc_day", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, truncDay,
-                                          nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && registerFunction(db, "ora_trunc_day", 1, truncDay);
 }
 
 } // namespace sql::fn

@@ -197,8 +197,7 @@ void registerNumberFunctions(sqlite3* db, bool& ok)
         {"ora_mod", 2, mod}, {"ora_div", 2, divide},
     };
     for (const Entry& e : entries)
-        ok = ok && sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, e.fn,
-                                              nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && registerFunction(db, e.name, e.args, e.fn);
 }
 
 } // namespace sql::fn

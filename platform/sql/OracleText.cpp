@@ -42,7 +42,7 @@ void resultText(sqlite3_context* ctx, const QString& s)
         return;
     }
     const QByteArray u = s.toUtf8();
-    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    sqlite3_result_text64(ctx, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 namespace {
@@ -55,8 +55,6 @@ std::optional<QString> textArg(sqlite3_value* v)
         return std::nullopt;
     return s;
 }
-
-qint64 wholeArg(sqlite3_value* v) { return qint64(std::trunc(sqlite3_value_double(v))); }
 
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -228,10 +226,11 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
         resultText(ctx, s->left(n));
         return;
     }
-    QString fill;
-    while (fill.size() < n - s->size())
-        fill += padding;
-    fill.truncate(n - s->size());
+    if (!fitsText(ctx, n))
+        return;
+    const qint64 need = n - s->size();
+    QString fill = padding.repeated(qsizetype((need + padding.size() - 1) / padding.size()));
+    fill.truncate(qsizetype(need));
     resultText(ctx, left ? fill + *s : *s + fill);
 }
 
@@ -279,6 +278,8 @@ void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return;
     }
     const QString to = argc > 2 ? text(argv[2]) : QString();
+    if (to.size() > from->size() && !fitsText(ctx, s->size() + s->count(*from) * (to.size() - from->size())))
+        return;
     QString out = *s;
     out.replace(*from, to);
     resultText(ctx, out);
@@ -306,8 +307,7 @@ void registerTextFunctions(sqlite3* db, bool& ok)
         {"ora_replace", 2, replace}, {"ora_replace", 3, replace}, {"ora_text", 1, toText},
     };
     for (const Entry& e : entries)
-        ok = ok && sqlite3_create_function_v2(db, e.name, e.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, e.fn,
-                                              nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && registerFunction(db, e.name, e.args, e.fn);
 }
 
 } // namespace sql::fn

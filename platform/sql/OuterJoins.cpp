@@ -1,6 +1,8 @@
 // The (+) rewrite.
 #include "platform/sql/OuterJoins.h"
 
+#include "platform/sql/Nesting.h"
+
 #include <algorithm>
 #include <set>
 
@@ -28,6 +30,10 @@ ExprPtr joinAnd(std::vector<ExprPtr> terms)
         }
         auto e = std::make_unique<Expr>(ExprKind::Binary, t->pos);
         e->text = QStringLiteral("AND");
+        // Terms regrouped from a balanced tree can make a longer chain
+        // than the statement had.
+        e->height = 1 + std::max(out->height, t->height);
+        checkNesting(e->height, e->pos);
         e->args.push_back(std::move(out));
         e->args.push_back(std::move(t));
         out = std::move(e);

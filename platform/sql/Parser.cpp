@@ -2,6 +2,8 @@
 // comparisons (and LIKE, BETWEEN, IN, IS NULL), + - ||, * /, unary sign.
 #include "platform/sql/Parser.h"
 
+#include "platform/sql/Nesting.h"
+
 #include <QSet>
 
 namespace sql {
@@ -29,9 +31,6 @@ const QSet<QString>& reservedWords()
     return words;
 }
 
-// Nesting deeper than this is refused rather than risking the stack.
-constexpr int kMaxDepth = 200;
-
 class Parser {
 public:
     explicit Parser(const QString& text) : text_(text), toks_(tokenize(text)) {}
@@ -50,15 +49,62 @@ public:
     }
 
 private:
-    struct DepthGuard {
-        explicit DepthGuard(Parser& p) : p_(p)
-        {
-            if (++p_.depth_ > kMaxDepth)
-                fail(QStringLiteral("Statement nested too deeply"), p_.peek().pos);
-        }
-        ~DepthGuard() { --p_.depth_; }
-        Parser& p_;
+    // Counts the parser's own recursion; the loops that build chains
+    // (a + b + c ...) recurse no deeper, so sealed() bounds what they build.
+    struct DepthGuard : NestingGuard {
+        explicit DepthGuard(Parser& p) : NestingGuard(p.depth_, p.peek().pos) {}
     };
+
+    // Records a finished node's height, from its direct children's, and
+    // refuses the statement once the tree grows too deep: a flat chain of
+    // ten thousand terms is as deep for every later pass as ten thousand
+    // parentheses.
+    ExprPtr sealed(ExprPtr e)
+    {
+        int below = 0;
+        for (const ExprPtr& a : e->args)
+            below = std::max(below, a->height);
+        if (e->operand)
+            below = std::max(below, e->operand->height);
+        if (e->elseExpr)
+            below = std::max(below, e->elseExpr->height);
+        if (e->over) {
+            for (const ExprPtr& p : e->over->partitionBy)
+                below = std::max(below, p->height);
+            for (const OrderItem& o : e->over->orderBy)
+                below = std::max(below, o.expr->height);
+        }
+        if (e->query)
+            below = std::max(below, queryHeight(*e->query));
+        e->height = below + 1;
+        checkNesting(e->height, e->pos);
+        return e;
+    }
+
+    static int queryHeight(const Query& q)
+    {
+        int below = 0;
+        auto take = [&](const ExprPtr& e) {
+            if (e)
+                below = std::max(below, e->height);
+        };
+        for (const SelectCore& c : q.branches) {
+            for (const SelectItem& item : c.items)
+                take(item.expr);
+            for (const TableRef& t : c.from) {
+                take(t.on);
+                if (t.subquery)
+                    below = std::max(below, queryHeight(*t.subquery));
+            }
+            take(c.where);
+            for (const ExprPtr& g : c.groupBy)
+                take(g);
+            take(c.having);
+        }
+        for (const OrderItem& o : q.orderBy)
+            take(o.expr);
+        return below + 1;
+    }
 
     const Token& peek(int k = 0) const
     {
@@ -270,6 +316,7 @@ private:
 
     QueryPtr query()
     {
+        const Pos guardPos = peek().pos;
         DepthGuard guard(*this);
         auto q = std::make_unique<Query>();
         branch(*q);
@@ -292,6 +339,7 @@ private:
         }
         if (atWord(u"FOR") || atWord(u"FETCH") || atWord(u"OFFSET"))
             unsupported(peek().text, peek().pos);
+        checkNesting(queryHeight(*q), guardPos);
         return q;
     }
 
@@ -458,7 +506,7 @@ private:
         e->text = op;
         e->args.push_back(std::move(l));
         e->args.push_back(std::move(r));
-        return e;
+        return sealed(std::move(e));
     }
 
     ExprPtr expr()
@@ -489,7 +537,7 @@ private:
             auto e = make(ExprKind::Unary, next().pos);
             e->text = QStringLiteral("NOT");
             e->args.push_back(negation());
-            return e;
+            return sealed(std::move(e));
         }
         return comparison();
     }
@@ -514,7 +562,7 @@ private:
             e->negated = acceptWord(u"NOT");
             expectWord(u"NULL");
             e->args.push_back(std::move(l));
-            return e;
+            return sealed(std::move(e));
         }
         bool negated = false;
         if (atWord(u"NOT") && (peek(1).isWord(u"LIKE") || peek(1).isWord(u"IN") || peek(1).isWord(u"BETWEEN"))) {
@@ -528,7 +576,7 @@ private:
             e->args.push_back(additive());
             if (acceptWord(u"ESCAPE"))
                 e->args.push_back(additive());
-            return e;
+            return sealed(std::move(e));
         }
         if (atWord(u"BETWEEN")) {
             auto e = make(ExprKind::Between, next().pos);
@@ -537,7 +585,7 @@ private:
             e->args.push_back(additive());
             expectWord(u"AND");
             e->args.push_back(additive());
-            return e;
+            return sealed(std::move(e));
         }
         if (atWord(u"IN")) {
             const Pos p = next().pos;
@@ -548,7 +596,7 @@ private:
                 e->args.push_back(std::move(l));
                 e->query = query();
                 expect(u")");
-                return e;
+                return sealed(std::move(e));
             }
             auto e = make(ExprKind::InList, p);
             e->negated = negated;
@@ -557,7 +605,7 @@ private:
                 e->args.push_back(expr());
             } while (accept(u","));
             expect(u")");
-            return e;
+            return sealed(std::move(e));
         }
         return l;
     }
@@ -594,7 +642,7 @@ private:
             auto e = make(ExprKind::Unary, t.pos);
             e->text = t.text;
             e->args.push_back(unary());
-            return e;
+            return sealed(std::move(e));
         }
         return primary();
     }
@@ -627,7 +675,7 @@ private:
                     auto e = make(ExprKind::Subquery, t.pos);
                     e->query = query();
                     expect(u")");
-                    return e;
+                    return sealed(std::move(e));
                 }
                 ExprPtr inner = expr();
                 if (atOp(u","))
@@ -650,7 +698,7 @@ private:
                 expect(u"(");
                 e->query = query();
                 expect(u")");
-                return e;
+                return sealed(std::move(e));
             }
             if (t.text == u"PRIOR" || t.text == u"ROWNUM" || t.text == u"LEVEL" || t.text == u"CURSOR")
                 unsupported(t.text, t.pos);
@@ -696,7 +744,7 @@ private:
                 unsupported(peek().text, peek().pos);
             if (acceptWord(u"OVER"))
                 e->over = window();
-            return e;
+            return sealed(std::move(e));
         }
         auto e = make(ExprKind::Name, p);
         e->parts = parts;
@@ -742,7 +790,7 @@ private:
         if (acceptWord(u"ELSE"))
             e->elseExpr = expr();
         expectWord(u"END");
-        return e;
+        return sealed(std::move(e));
     }
 
     const QString& text_;

@@ -1,0 +1,62 @@
+// What stands between SQLite and the ora_* function bodies: exceptions stop
+// here, and texts whose size an argument chooses are checked against the
+// connection's length limit before they are built.
+#include "platform/sql/FunctionSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+
+namespace sql::fn {
+
+namespace {
+
+using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// SQLite's frames are C: an exception unwinding through them would skip its
+// clean-up and, from a noexcept frame, terminate the process.
+void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) noexcept
+{
+    try {
+        reinterpret_cast<Body>(sqlite3_user_data(ctx))(ctx, argc, argv);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "unexpected failure in a function", -1);
+    }
+}
+
+} // namespace
+
+bool registerFunction(sqlite3* db, const char* name, int args, Body fn)
+{
+    return sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, reinterpret_cast<void*>(fn),
+                                      guardedCall, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+bool fitsText(sqlite3_context* ctx, qint64 chars)
+{
+    // The limit counts bytes and a character takes at least one, so this
+    // refuses only what can never fit; SQLite checks the exact size of the
+    // result itself.
+    const qint64 limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    if (chars <= limit)
+        return true;
+    sqlite3_result_error_toobig(ctx);
+    return false;
+}
+
+qint64 wholeArg(sqlite3_value* v)
+{
+    constexpr double kBound = 9007199254740992.0; // 2^53
+    const double d = sqlite3_value_double(v);
+    if (std::isnan(d))
+        return 0;
+    return qint64(std::trunc(std::clamp(d, -kBound, kBound)));
+}
+
+} // namespace sql::fn
