@@ -10,11 +10,21 @@ namespace forms {
 
 namespace {
 
+// What a child inherits: our environment without the role password, which
+// no spreadsheet program or desktop helper has any use for.
+QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("EST03_ROLE_PASSWORD"));
+    return env;
+}
+
 class RealLauncher final : public ProgramLauncher {
 public:
     std::optional<QString> output(const QString& program, const QStringList& arguments) override
     {
         QProcess p;
+        p.setProcessEnvironment(childEnvironment());
         p.start(program, arguments);
         if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             p.kill();
@@ -25,7 +35,11 @@ public:
     }
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
-        return QProcess::startDetached(program, arguments);
+        QProcess p;
+        p.setProgram(program);
+        p.setArguments(arguments);
+        p.setProcessEnvironment(childEnvironment());
+        return p.startDetached();
     }
 };
 
