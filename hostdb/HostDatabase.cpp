@@ -1,5 +1,7 @@
 // Creation runs with the journal off and a large cache: the file is a
-// temporary one until the final rename, so a crash only leaves it behind.
+// temporary one beside the real target until it is synced and renamed into
+// place, so a crash or a full disk leaves no file that later runs would
+// take for a complete database; the next create removes such leftovers.
 #include "hostdb/HostDatabase.h"
 #include "hostdb/Fixture.h"
 #include "hostdb/Routines.h"
@@ -8,10 +10,17 @@
 
 #include "platform/db/DbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace hostdb {
 
@@ -19,19 +28,85 @@ void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 namespace {
 
+// Long enough for a writer to wait out another one's transaction; readers
+// never wait, the files being in WAL mode.
+constexpr int kBusyTimeoutMs = 30000;
+
 SqliteHandle openFile(const QString& path, int flags)
 {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    // An absolute name is never read as a "file:" URI.
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     SqliteHandle handle(raw);
     if (rc != SQLITE_OK) {
         const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
         throw db::DbError(rc, QStringLiteral("Cannot open database file '%1': %2").arg(path, message));
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     installRoutines(raw);
     return handle;
+}
+
+
+// The file a path names once symbolic links are followed, so that the new
+// database is built beside the real file and renamed within its file system.
+QString resolvedTarget(const QString& path)
+{
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(p);
+        if (!info.isSymLink())
+            break;
+        p = info.symLinkTarget();
+    }
+    return p;
+}
+
+// Temporaries are named after the process that builds them, so that a later
+// create can tell a killed one's leftovers from a running one's file.
+constexpr const char* kTemporaryPrefix = ".est03-create-";
+
+QString temporaryFor(const QString& target)
+{
+    return QStringLiteral("%1/%2%3-%4.tmp")
+        .arg(QFileInfo(target).absolutePath(), QLatin1String(kTemporaryPrefix))
+        .arg(::getpid())
+        .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+void removeStaleTemporaries(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QLatin1String(kTemporaryPrefix) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint64 pid = name.mid(int(qstrlen(kTemporaryPrefix))).section(u'-', 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // its builder is still running (or not ours to judge)
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+[[noreturn]] void failCreate(const QString& path, const QString& what, int error)
+{
+    throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create '%1': %2: %3").arg(path, what, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void syncOrFail(const QString& path, const QString& shownPath, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        failCreate(shownPath, QStringLiteral("cannot sync"), errno);
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        failCreate(shownPath, QStringLiteral("cannot sync"), error);
+    }
+    ::close(fd);
 }
 
 } // namespace
@@ -63,22 +138,41 @@ void populateDatabase(sqlite3* db, const CreateOptions& options)
 
 void createDatabase(const QString& path, const CreateOptions& options)
 {
-    if (QFileInfo::exists(path))
+    const QString target = resolvedTarget(path);
+    if (QFileInfo::exists(target))
         throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Database file '%1' already exists").arg(path));
-    const QString temporary = path + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString folder = QFileInfo(target).absolutePath();
+    removeStaleTemporaries(folder);
+    const QString temporary = temporaryFor(target);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    // Readable by its owner only: made here, as SQLite would follow the umask.
+    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        failCreate(path, QStringLiteral("cannot make a file in its folder"), errno);
+    ::close(fd);
     try {
         {
-            SqliteHandle handle = openFile(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            SqliteHandle handle = openFile(temporary, SQLITE_OPEN_READWRITE);
             execScript(handle.get(), QStringLiteral(
                 "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144;"
                 " PRAGMA temp_store = MEMORY;"));
             populateDatabase(handle.get(), options);
-            execScript(handle.get(), QStringLiteral("PRAGMA journal_mode = DELETE;"));
+            execScript(handle.get(), QStringLiteral("PRAGMA journal_mode = WAL;"));
         }
-        if (!QFile::rename(temporary, path))
-            throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot move the new database to '%1'").arg(path));
+        // Built without syncs: it reaches the disk before its name appears.
+        syncOrFail(temporary, path, O_RDONLY);
+        const QByteArray targetName = QFile::encodeName(target);
+        if (::renameat2(AT_FDCWD, temporaryName.constData(), AT_FDCWD, targetName.constData(), RENAME_NOREPLACE) != 0) {
+            const int error = errno;
+            if (error == EEXIST)
+                throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Database file '%1' already exists").arg(path));
+            if (error != EINVAL || ::rename(temporaryName.constData(), targetName.constData()) != 0)
+                failCreate(path, QStringLiteral("cannot move the new file into place"), error == EINVAL ? errno : error);
+        }
+        syncOrFail(folder, path, O_RDONLY | O_DIRECTORY);
     } catch (...) {
-        QFile::remove(temporary);
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(temporary + QLatin1String(suffix));
         throw;
     }
 }

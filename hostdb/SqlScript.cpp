@@ -40,33 +40,51 @@ QStringList splitStatements(const QString& script, bool sqlite)
             out << s;
     };
     static const QRegularExpression blockEnd(QStringLiteral("^\\s*END\\s*;\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    // Each line is looked at once: whether the statement is a block is
+    // decided by its first line with text, and SQLite is asked whether the
+    // text is complete only where a line holds a ';' that could end it, so
+    // a long statement costs time in proportion to its length.
+    bool blockKnown = false, block = false;
     const QStringList lines = script.split(u'\n');
     for (const QString& rawLine : lines) {
         const QString line = rawLine.endsWith(u'\r') ? rawLine.chopped(1) : rawLine;
-        if (line.trimmed() == QLatin1String("/")) {
-            flush(!startsBlock(current));
+        const QString trimmed = line.trimmed();
+        if (trimmed == QLatin1String("/")) {
+            flush(!block);
+            blockKnown = block = false;
             continue;
         }
         current += line + u'\n';
-        if (sqlite) {
-            if (sqlite3_complete(current.toUtf8().constData()))
-                flush(false);
-        } else if (startsBlock(current)) {
-            if (blockEnd.match(line).hasMatch())
-                flush(false);
-        } else if (line.trimmed().endsWith(u';')) {
-            flush(true);
+        if (!blockKnown && !trimmed.isEmpty()) {
+            block = startsBlock(line);
+            blockKnown = true;
+        }
+        bool ended = false;
+        if (sqlite)
+            ended = line.contains(u';') && sqlite3_complete(current.toUtf8().constData());
+        else if (block)
+            ended = blockEnd.match(line).hasMatch();
+        else
+            ended = trimmed.endsWith(u';');
+        if (ended) {
+            flush(!sqlite && !block);
+            blockKnown = block = false;
         }
     }
-    flush(!sqlite && !startsBlock(current));
+    flush(!sqlite && !block);
     return out;
 }
 
-std::optional<BindArgument> parseBindArgument(const QString& argument)
+std::optional<BindArgument> parseBindArgument(const QString& argument, QString* problem)
 {
+    auto refuse = [&](const QString& why) -> std::optional<BindArgument> {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
     const int eq = int(argument.indexOf(u'='));
     if (eq <= 0)
-        return std::nullopt;
+        return refuse(QStringLiteral("needs NAME=VALUE"));
     QString name = argument.left(eq).trimmed();
     const QString value = argument.mid(eq + 1);
     QString type;
@@ -78,7 +96,7 @@ std::optional<BindArgument> parseBindArgument(const QString& argument)
         name.remove(0, 1);
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_]+$"));
     if (!identifier.match(name).hasMatch())
-        return std::nullopt;
+        return refuse(QStringLiteral("the name \"%1\" may hold only letters, digits and _").arg(name));
     BindArgument out{name.toUpper(), {}};
     if (value.isEmpty())
         return out;
@@ -107,12 +125,12 @@ std::optional<BindArgument> parseBindArgument(const QString& argument)
     } else if (type == QLatin1String("number")) {
         const auto v = asNumber();
         if (!v)
-            return std::nullopt;
+            return refuse(QStringLiteral("\"%1\" is not a number").arg(value));
         out.value = *v;
     } else if (type == QLatin1String("date")) {
         const auto v = asDate();
         if (!v)
-            return std::nullopt;
+            return refuse(QStringLiteral("\"%1\" is not a date (yyyy-mm-dd[ hh:mm[:ss]])").arg(value));
         out.value = *v;
     } else if (type.isEmpty()) {
         if (const auto n = asNumber())
@@ -122,7 +140,7 @@ std::optional<BindArgument> parseBindArgument(const QString& argument)
         else
             out.value = db::Value::fromText(value);
     } else {
-        return std::nullopt;
+        return refuse(QStringLiteral("unknown type \"%1\" (text, number or date)").arg(type));
     }
     return out;
 }

@@ -27,8 +27,9 @@ struct BindArgument {
 
 // "NAME=VALUE": a number when VALUE reads as one, a date for yyyy-mm-dd
 // [hh:mm[:ss]], text otherwise; "NAME:text=", "NAME:number=", "NAME:date="
-// force the type; an empty value is null. Null for a malformed argument.
-std::optional<BindArgument> parseBindArgument(const QString& argument);
+// force the type; an empty value is null. Null for a malformed argument,
+// with what is wrong with it in *problem when given.
+std::optional<BindArgument> parseBindArgument(const QString& argument, QString* problem = nullptr);
 
 // One value as a TSV cell: null empty, dates in the given Oracle date mask
 // (the session's) or, without one, as yyyy-MM-dd[ HH:mm:ss]; tabs, line

@@ -51,10 +51,13 @@ int runCreate(const QStringList& args)
         } else if (a == QLatin1String("--today")) {
             options.sample.today = QDate::fromString(value(), Qt::ISODate);
             ok = options.sample.today.isValid();
-        } else if (a == QLatin1String("--fixture")) {
-            options.data = hostdb::CreateOptions::Data::Fixture;
-        } else if (a == QLatin1String("--empty")) {
-            options.data = hostdb::CreateOptions::Data::None;
+        } else if (a == QLatin1String("--fixture") || a == QLatin1String("--empty")) {
+            const auto data = a == QLatin1String("--fixture") ? hostdb::CreateOptions::Data::Fixture : hostdb::CreateOptions::Data::None;
+            if (options.data != hostdb::CreateOptions::Data::Sample && options.data != data) {
+                err << "est03-hostdb: --fixture and --empty exclude each other\n";
+                return 2;
+            }
+            options.data = data;
         } else if (a == QLatin1String("--role-password-file")) {
             passwordFile = value();
             ok = !passwordFile.isEmpty();

@@ -2,6 +2,7 @@
 // layer, so support staff see what the module would see: Oracle text goes
 // through the dialect adapter, --raw text straight to SQLite.
 #include "hostdb/cli/Commands.h"
+#include "hostdb/cli/Output.h"
 
 #include "hostdb/Routines.h"
 #include "hostdb/SqlScript.h"
@@ -17,15 +18,16 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
-void printRows(db::Query& query, QTextStream& out, const QString& dateMask)
+void printRows(db::Query& query, Output& out, const QString& dateMask)
 {
     QStringList header;
     for (int c = 0; c < query.fieldCount(); ++c)
         header << query.columnName(c);
-    out << header.join(u'\t') << '\n';
+    out << header.join(u'\t') << "\n";
     for (query.first(); !query.eof(); query.next()) {
         QStringList cells;
         for (int c = 0; c < query.fieldCount(); ++c) {
@@ -33,7 +35,9 @@ void printRows(db::Query& query, QTextStream& out, const QString& dateMask)
             cells << hostdb::tsvCell(query.currentValue(c),
                                      type == db::FieldType::Date || type == db::FieldType::DateTime, dateMask);
         }
-        out << cells.join(u'\t') << '\n';
+        out << cells.join(u'\t') << "\n";
+        if (out.failed())
+            return;
     }
 }
 
@@ -42,7 +46,7 @@ void printRows(db::Query& query, QTextStream& out, const QString& dateMask)
 int runSql(const QStringList& args)
 {
     QTextStream err(stderr);
-    QTextStream out(stdout);
+    Output out(STDOUT_FILENO);
     QString path, statementArg;
     bool raw = false;
     QList<hostdb::BindArgument> binds;
@@ -51,9 +55,14 @@ int runSql(const QStringList& args)
         if (a == QLatin1String("--raw")) {
             raw = true;
         } else if (a == QLatin1String("--bind")) {
-            const auto bind = i + 1 < args.size() ? hostdb::parseBindArgument(args[++i]) : std::nullopt;
-            if (!bind) {
+            if (i + 1 >= args.size()) {
                 err << "est03-hostdb: --bind needs NAME=VALUE\n";
+                return 2;
+            }
+            QString problem;
+            const auto bind = hostdb::parseBindArgument(args[++i], &problem);
+            if (!bind) {
+                err << "est03-hostdb: --bind " << args[i] << ": " << problem << "\n";
                 return 2;
             }
             binds << *bind;
@@ -105,18 +114,24 @@ int runSql(const QStringList& args)
             if (hostdb::isCallStatement(text) && !raw) {
                 query.exec();
                 out << "-- done\n";
-                continue;
+            } else {
+                query.open();
+                if (query.fieldCount() > 0)
+                    printRows(query, out, hostdb::sessionDateFormat(database.handle()));
+                else
+                    out << "-- " << QString::number(sqlite3_changes(database.handle())) << " row(s) changed\n";
+                query.close();
             }
-            query.open();
-            if (query.fieldCount() > 0)
-                printRows(query, out, hostdb::sessionDateFormat(database.handle()));
-            else
-                out << "-- " << sqlite3_changes(database.handle()) << " row(s) changed\n";
-            query.close();
+            if (!out.flush())
+                break; // what follows would be lost too
         }
     } catch (const db::DbError& e) {
         out.flush();
         err << "est03-hostdb: " << e.message() << "\n";
+        return 1;
+    }
+    if (!out.finish()) {
+        err << "est03-hostdb: cannot write the output: " << out.errorText() << "\n";
         return 1;
     }
     return 0;

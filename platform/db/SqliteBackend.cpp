@@ -5,6 +5,8 @@
 #include "platform/db/RowBuffer.h"
 #include "platform/db/Translator.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace db {
@@ -16,10 +18,18 @@ struct Finalizer {
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
+// Long enough for a report's statements: in WAL mode only another writer's
+// transaction makes a connection wait.
+constexpr int kBusyTimeoutMs = 30000;
+
 [[noreturn]] void fail(sqlite3* handle, int rc, const QString& sql)
 {
     const int code = handle ? sqlite3_extended_errcode(handle) : rc;
-    const QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if ((code & 0xff) == SQLITE_BUSY)
+        msg = QStringLiteral("The database is busy: another program kept it locked for more than %1 s (%2)")
+                  .arg(kBusyTimeoutMs / 1000)
+                  .arg(msg);
     throw DbError(code, msg, sql);
 }
 
@@ -185,14 +195,19 @@ SqliteConnection::~SqliteConnection()
 std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const QString& path, std::shared_ptr<Translator> translator)
 {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    // An absolute name is never read as a "file:" URI.
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const int rc = sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
         throw DbError(rc, QStringLiteral("Cannot open database file '%1': %2").arg(path, msg));
     }
-    sqlite3_busy_timeout(handle, 2000);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
+    // Readers and writers do not block each other in WAL mode. The mode stays
+    // with the file; a file we may only read keeps the one it has.
+    sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (serverInstaller()) {
         try {
             serverInstaller()(handle);

@@ -1,6 +1,7 @@
 // The .xlsx writer over libxlsxwriter. libxlsxwriter builds the workbook in
 // memory and writes it whole in workbook_close(); we point it at a temporary
-// name in the target's folder and rename that over the target afterwards.
+// name in the real target's folder (through symbolic links), sync it, and
+// rename it over the target, as the PDF writer's QSaveFile does.
 #include "platform/xlsx/Workbook.h"
 #include "platform/xlsx/StyleCache.h"
 
@@ -11,6 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace xlsx {
@@ -21,24 +25,72 @@ constexpr int kMaxSheetName = 31;
 
 QString errorText(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
 
-// A name beside the target that no file holds yet: the rename stays within
-// one file system, so it is atomic.
-QString temporaryNameFor(const QString& path)
+// The file a path names once symbolic links are followed: writing through a
+// link replaces what it points to and keeps the link.
+QString resolvedTarget(const QString& path)
 {
-    const QFileInfo target(path);
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(p);
+        if (!info.isSymLink())
+            break;
+        p = info.symLinkTarget();
+    }
+    return p;
+}
+
+// A name beside the target that no file holds yet: the rename stays within
+// one file system, so it is atomic. The target's name is shortened so that
+// the temporary one stays within the longest name a folder entry may have.
+QString temporaryNameFor(const QString& target)
+{
+    constexpr qsizetype kMaxNameBytes = 255;
+    const QFileInfo info(target);
+    QString base = info.fileName();
+    while (!base.isEmpty() && QFile::encodeName(base).size() + 14 > kMaxNameBytes)
+        base.chop(1);
     for (;;) {
         const QString name = QStringLiteral("%1/.%2.%3.tmp")
-                                 .arg(target.absolutePath(), target.fileName())
+                                 .arg(info.absolutePath(), base)
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (!QFileInfo::exists(name))
             return name;
     }
 }
 
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Why an existing target must not be replaced, or nothing. A file without
+// write permission for us stays, as the PDF writer leaves it; root is held
+// to the permission bits too, so that a read-only file is never replaced.
+QString refusalToReplace(const QByteArray& target, struct stat& st, bool& exists)
+{
+    exists = ::stat(target.constData(), &st) == 0;
+    if (!exists)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder");
+    const mode_t bit = st.st_uid == geteuid() ? S_IWUSR : st.st_gid == getegid() ? S_IWGRP : S_IWOTH;
+    if (::access(target.constData(), W_OK) != 0 || (st.st_mode & bit) == 0)
+        return QStringLiteral("the file is read-only");
+    return {};
+}
+
+bool syncPath(const QByteArray& path, int flags)
+{
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot sync a folder
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 struct Workbook::Impl {
     QString path;
+    QString target; // path with symbolic links followed
     QString temporary;
     QByteArray temporaryLocal;
     lxw_workbook* book = nullptr;
@@ -59,7 +111,8 @@ Workbook::Workbook(const QString& path) : d_(std::make_unique<Impl>()), styles_(
     if (path.isEmpty())
         throw XlsxError("No file name for the workbook");
     d_->path = path;
-    d_->temporary = temporaryNameFor(path);
+    d_->target = resolvedTarget(path);
+    d_->temporary = temporaryNameFor(d_->target);
     d_->temporaryLocal = QFile::encodeName(d_->temporary);
     d_->book = workbook_new(d_->temporaryLocal.constData());
     if (!d_->book)
@@ -109,18 +162,47 @@ void Workbook::save()
         addSheet(QStringLiteral("Sheet1")); // a workbook needs one sheet to open
     d_->saved = true;
     lxw_workbook* book = d_->book;
-    d_->book = nullptr; // workbook_close frees it, on failure too
-    const lxw_error error = workbook_close(book);
+    d_->book = nullptr;
+    const QByteArray target = QFile::encodeName(d_->target);
+    const QByteArray& temporary = d_->temporaryLocal;
+    auto fail = [&](const QString& reason) {
+        ::unlink(temporary.constData());
+        return XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, reason).toStdString());
+    };
+
+    struct stat old {};
+    bool exists = false;
+    if (const QString refusal = refusalToReplace(target, old, exists); !refusal.isEmpty()) {
+        lxw_workbook_free(book);
+        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, refusal).toStdString());
+    }
+    // Created here rather than by libxlsxwriter, whose failure messages
+    // blame permissions whatever went wrong, and with the old file's mode.
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? old.st_mode & 07777 : 0666);
+    if (fd < 0) {
+        const int error = errno;
+        lxw_workbook_free(book);
+        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, systemError(error)).toStdString());
+    }
+    if (exists)
+        (void)::fchmod(fd, old.st_mode & 07777); // the umask took bits the old file had
+    ::close(fd);
+
+    errno = 0;
+    const lxw_error error = workbook_close(book); // frees the book, on failure too
     if (error != LXW_NO_ERROR) {
-        QFile::remove(d_->temporary);
-        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, errorText(error)).toStdString());
+        const int cause = errno;
+        const bool ioFailure = cause == ENOSPC || cause == EDQUOT || cause == EFBIG || cause == EIO;
+        throw fail(ioFailure ? systemError(cause) : errorText(error));
     }
+    if (!syncPath(temporary, O_RDONLY))
+        throw fail(systemError(errno));
     // rename(2) replaces an existing target in one step.
-    if (std::rename(d_->temporaryLocal.constData(), QFile::encodeName(d_->path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(d_->temporary);
-        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, reason).toStdString());
-    }
+    if (std::rename(temporary.constData(), target.constData()) != 0)
+        throw fail(systemError(errno));
+    const QByteArray folder = QFile::encodeName(QFileInfo(d_->target).absolutePath());
+    if (!syncPath(folder, O_RDONLY | O_DIRECTORY))
+        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, systemError(errno)).toStdString());
 }
 
 void Sheet::check(int error, int row, int column) const

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -100,6 +101,67 @@ TEST(DatabaseTest, AfterConnectFailureLeavesTheDatabaseClosed)
     };
     EXPECT_THROW(d.open(), db::DbError);
     EXPECT_FALSE(d.isConnected());
+}
+
+// A report reading for minutes must not make every writer fail: the file
+// is switched to WAL mode on open, where a reader holds no lock a writer
+// waits for.
+TEST(DatabaseTest, AWriterPassesALongReader)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("shared.db");
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+        sqlite3_exec(h, "create table t (v NUMBER); insert into t values (1), (2), (3)", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    db::Database writer("Writer_DB");
+    writer.setParams({"SERVER NAME=" + file});
+    writer.open();
+
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &reader), SQLITE_OK);
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "select v from t", -1, &reading, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW); // the read transaction stays open
+
+    db::Query q(&writer);
+    q.setText("insert into t values (4)");
+    EXPECT_NO_THROW(q.exec());
+    q.setText("pragma journal_mode");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "wal");
+    q.close();
+    sqlite3_finalize(reading);
+    sqlite3_close(reader);
+}
+
+// "file:..." is an ordinary file name to the database object, never a URI
+// whose options would change how (or what) it opens.
+TEST(DatabaseTest, AFileColonNameIsAPlainFile)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2("./file:plain.db", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        sqlite3_exec(h, "create table marker (v NUMBER); insert into marker values (42)", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    db::Database d("Colon_DB");
+    d.setParams({"SERVER NAME=file:plain.db?mode=memory"});
+    EXPECT_THROW(d.open(), db::DbError) << "no file of that whole name exists";
+    d.setParams({"SERVER NAME=file:plain.db"});
+    d.open();
+    db::Query q(&d);
+    q.setText("select v from marker");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 42);
+    q.close();
+    d.close();
+    QDir::setCurrent(previous);
 }
 
 } // namespace
