@@ -4,6 +4,8 @@
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <functional>
 #include <stdexcept>
 
@@ -52,6 +54,15 @@ void insere(db::Query&& q, int chave, const QVariant& valor)
     case ListColumn::Date: column = QStringLiteral("DATA )"); break;
     case ListColumn::Text: column = QStringLiteral("CARACTER ) "); break;
     case ListColumn::Invalid: throw std::invalid_argument("Tipo de dado inválido!");
+    }
+    // A date the database cannot hold is refused as it would refuse it,
+    // rather than stored as a null or moved to another century.
+    if (columnFor(valor) == ListColumn::Date) {
+        const QDate date = valor.typeId() == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
+        if (!date.isValid() || (valor.typeId() == QMetaType::QDateTime && !valor.toDateTime().isValid()))
+            throw db::DbError(0, QStringLiteral("ORA-01839: date not valid for month specified"));
+        if (date.year() < 1 || date.year() > 9999)
+            throw db::DbError(0, QStringLiteral("ORA-01841: (full) year must be between 1 and 9999, and not be 0"));
     }
     q.setLines({QStringLiteral("INSERT INTO VORNA.CLAUSULA_IN ( CHAVE , "), column,
                 QStringLiteral("VALUES ( :CHAVE , :DADOS )")});

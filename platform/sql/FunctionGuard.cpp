@@ -1,6 +1,7 @@
 // What stands between SQLite and the ora_* function bodies: exceptions stop
-// here, and texts whose size an argument chooses are checked against the
-// connection's length limit before they are built.
+// here, texts whose size an argument chooses are checked against the
+// connection's length limit before they are built, and numbers that are to
+// be whole numbers or dates are held to what those can be.
 #include "platform/sql/FunctionSupport.h"
 
 #include <algorithm>
@@ -47,6 +48,22 @@ bool fitsText(sqlite3_context* ctx, qint64 chars)
     if (chars <= limit)
         return true;
     sqlite3_result_error_toobig(ctx);
+    return false;
+}
+
+bool inCalendar(double dayNumber)
+{
+    constexpr qint64 kJulianDayOfZero = 2415019; // 1899-12-30
+    static const double first = double(QDate(-4712, 1, 1).toJulianDay() - kJulianDayOfZero);
+    static const double end = double(QDate(9999, 12, 31).toJulianDay() + 1 - kJulianDayOfZero);
+    return std::isfinite(dayNumber) && dayNumber >= first && dayNumber < end;
+}
+
+bool calendarDay(sqlite3_context* ctx, double dayNumber)
+{
+    if (inCalendar(dayNumber))
+        return true;
+    sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
     return false;
 }
 

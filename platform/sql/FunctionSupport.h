@@ -43,6 +43,13 @@ qint64 wholeArg(sqlite3_value* v);
 bool registerFunction(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**));
 void resultNumber(sqlite3_context* ctx, double v);      // whole values as integers
 
+// The calendar dates may take, -4712-01-01 to 9999-12-31, as TO_DATE
+// reads them. False, with the out-of-range error set on ctx, for a day
+// number outside it: such a date is refused, never wrapped into another
+// century.
+bool calendarDay(sqlite3_context* ctx, double dayNumber);
+bool inCalendar(double dayNumber);
+
 // Day numbers (days since 1899-12-30) and calendar parts.
 struct DateParts {
     int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;

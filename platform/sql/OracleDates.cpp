@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <limits>
 
 namespace sql::fn {
 
@@ -73,7 +74,7 @@ void truncDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     bool failed = false;
     const auto v = number(ctx, argv[0], failed);
-    if (failed || !v)
+    if (failed || !v || !calendarDay(ctx, *v))
         return;
     const QString unit = argc > 1 ? text(argv[1]) : QStringLiteral("DD");
     const auto r = sql::truncDate(*v, unit);
@@ -92,13 +93,15 @@ void roundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     bool failed = false;
     const auto v = number(ctx, argv[0], failed);
-    if (failed || !v)
+    if (failed || !v || !calendarDay(ctx, *v))
         return;
     const auto r = sql::roundDate(*v, argc > 1 ? text(argv[1]) : QStringLiteral("DD"));
     if (!r) {
         sqlite3_result_error(ctx, "ORA-01899: bad precision specifier", -1);
         return;
     }
+    if (!calendarDay(ctx, *r)) // 9999-12-31 rounds to a year that does not exist
+        return;
     resultNumber(ctx, *r);
 }
 
@@ -117,7 +120,8 @@ void toDateImplicit(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     if (const auto n = parseNumber(s, detachedNls())) { // a day number that came as text
-        resultNumber(ctx, *n);
+        if (calendarDay(ctx, *n))
+            resultNumber(ctx, *n);
         return;
     }
     QString error;
@@ -160,6 +164,8 @@ void toCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
+    if (!calendarDay(ctx, *v))
+        return;
     if (argc < 2) {
         resultText(ctx, sessionDateText(ctx, *v));
         return;
@@ -178,15 +184,30 @@ void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!args)
         return;
     const auto [v, n] = *args;
+    if (!calendarDay(ctx, v))
+        return;
     DateParts p = dateParts(v);
     const bool lastDay = p.day == daysInMonth(p.year, p.month);
-    const int total = p.year * 12 + (p.month - 1) + int(std::trunc(n));
-    p.year = total / 12;
-    p.month = total % 12 + 1;
+    // Counted in doubles and bounded before the conversion: a count of any
+    // size gives an out-of-range error, never an overflowed integer.
+    const double total = std::floor(p.year * 12.0 + (p.month - 1) + std::trunc(n));
+    if (!std::isfinite(total) || std::fabs(total) > 10000.0 * 12) {
+        calendarDay(ctx, std::numeric_limits<double>::infinity());
+        return;
+    }
+    const int months = int(total);
+    p.year = int(std::floor(months / 12.0));
+    p.month = months - p.year * 12 + 1;
+    if (p.year == 0) { // the calendar has no year 0
+        calendarDay(ctx, std::numeric_limits<double>::infinity());
+        return;
+    }
     const int dim = daysInMonth(p.year, p.month);
     if (lastDay || p.day > dim)
         p.day = dim; // the last day of a month goes to the last day
-    resultNumber(ctx, dayNumber(p));
+    const double result = dayNumber(p);
+    if (calendarDay(ctx, result))
+        resultNumber(ctx, result);
 }
 
 void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -199,6 +220,8 @@ void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
+    if (!calendarDay(ctx, *v))
+        return;
     DateParts p = dateParts(*v);
     p.day = daysInMonth(p.year, p.month);
     resultNumber(ctx, dayNumber(p));

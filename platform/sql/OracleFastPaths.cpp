@@ -22,7 +22,7 @@ void truncDay(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
         const double day = sqlite3_value_double(v);
-        if (!std::isfinite(day) || std::fabs(day) > kCalendarDays)
+        if (!std::isfinite(day) || std::fabs(day) > kCalendarDays || !inCalendar(day))
             break;
         // A time of day within half a second of midnight is the next day's
         // midnight, as when the date is split into its parts.

@@ -88,6 +88,12 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
+    // An overflowed result has no text: refused rather than printed as a
+    // sign of our own.
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(argv[0]))) {
+        sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
+        return;
+    }
     if (argc < 2) {
         resultText(ctx, text(ctx, argv[0]));
         return;
@@ -103,6 +109,12 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         const auto d = number(ctx, argv[0], failed);
         if (failed)
             return;
+        if (!d) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        if (!calendarDay(ctx, *d))
+            return;
         if (!formatDate(*d, format, out)) {
             sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
             return;
@@ -112,6 +124,10 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         const auto n = number(ctx, argv[0], failed);
         if (failed)
             return;
+        if (!n) {
+            sqlite3_result_null(ctx);
+            return;
+        }
         if (!formatNumber(*n, format, nlsOf(ctx), out)) {
             sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
             return;

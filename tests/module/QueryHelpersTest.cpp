@@ -39,7 +39,31 @@ TEST_F(ModuleTest, ValueListTakesEachTypeIntoItsColumn)
             EXPECT_STREQ(e.what(), "Tipo de dado inválido!");
         }
     }
-    EXPECT_EQ(database.count("select count(*) from vorna__clausula_in where chave = 9"), 5)
+    // Dates the database cannot hold are refused, never stored as null or
+    // moved to another century; year 1 is year 1.
+    const struct {
+        QVariant value;
+        const char* error;
+    } badDates[] = {
+        {QVariant(QDate()), "ORA-01839"},
+        {QVariant(QDate(2026, 2, 30)), "ORA-01839"},
+        {QVariant(QDateTime(QDate(), QTime(10, 0))), "ORA-01839"},
+        {QVariant(QDate(10000, 1, 1)), "ORA-01841"},
+        {QVariant(QDate(-5, 1, 1)), "ORA-01841"},
+    };
+    for (const auto& bad : badDates) {
+        try {
+            module::InsereClausulaIn(9, bad.value);
+            ADD_FAILURE() << "accepted " << bad.value.toString().toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(bad.error))) << e.message().toStdString();
+        }
+    }
+    module::InsereClausulaIn(9, QVariant(QDate(1, 1, 1)));
+    EXPECT_EQ(database.count(QString("select count(*) from vorna__clausula_in where chave = 9 and data = %1")
+                                 .arg(db::dayNumberFromDate(QDate(1, 1, 1)))),
+              1);
+    EXPECT_EQ(database.count("select count(*) from vorna__clausula_in where chave = 9"), 6)
         << "the rows already there stay";
     module::LimpaClausulaIn(9);
     EXPECT_EQ(database.count("select count(*) from vorna__clausula_in where chave = 9"), 0);

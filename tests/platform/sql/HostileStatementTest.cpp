@@ -41,6 +41,7 @@ struct Hostile {
 
 const char* const kTooDeep = "nested too deeply";
 const char* const kTooBig = "too big";
+const char* const kOutOfRange = "ORA-01841";
 
 const Hostile kHostile[] = {
     {"LongPlusChain", [] { return QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 20000, QStringLiteral(" + ")) + QStringLiteral(" FROM DUAL"); }, kTooDeep},
@@ -73,6 +74,19 @@ const Hostile kHostile[] = {
     {"LpadPastTheLengthLimit", [] { return QStringLiteral("SELECT LPAD('x', 1000000001, 'y') FROM DUAL"); }, kTooBig},
     {"ReplaceThatMultiplies",
      [] { return QStringLiteral("SELECT REPLACE(RPAD('x', 1000000, 'x'), 'x', RPAD('y', 2000, 'y')) FROM DUAL"); }, kTooBig},
+    {"YearZero", [] { return QStringLiteral("SELECT TO_DATE('01/01/0000', 'DD/MM/YYYY') FROM DUAL"); }, kOutOfRange},
+    {"PrintingPastYear9999",
+     [] { return QStringLiteral("SELECT TO_CHAR(TO_DATE('31/12/9999 23:00', 'DD/MM/YYYY HH24:MI') + 1, 'DD/MM/YYYY') FROM DUAL"); }, kOutOfRange},
+    {"PrintingBeforeTheCalendar", [] { return QStringLiteral("SELECT TO_CHAR(TO_DATE('01/01/0001', 'DD/MM/YYYY') - 2000000) FROM DUAL"); }, kOutOfRange},
+    {"RoundPastYear9999", [] { return QStringLiteral("SELECT ROUND(TO_DATE('31/12/9999', 'DD/MM/YYYY'), 'YYYY') FROM DUAL"); }, kOutOfRange},
+    {"TruncFarInTheFuture", [] { return QStringLiteral("SELECT TRUNC(SYSDATE + 10000000) FROM DUAL"); }, kOutOfRange},
+    {"TruncToMonthFarInThePast", [] { return QStringLiteral("SELECT TRUNC(SYSDATE - 3000000, 'MM') FROM DUAL"); }, kOutOfRange},
+    {"AddMonthsPastYear9999", [] { return QStringLiteral("SELECT ADD_MONTHS(TO_DATE('15/01/9999', 'DD/MM/YYYY'), 12) FROM DUAL"); }, kOutOfRange},
+    {"AddMonthsOfAHugeCount", [] { return QStringLiteral("SELECT ADD_MONTHS(SYSDATE, 1e15) FROM DUAL"); }, kOutOfRange},
+    {"AddMonthsOfAHugeNegativeCount", [] { return QStringLiteral("SELECT ADD_MONTHS(SYSDATE, -1e300) FROM DUAL"); }, kOutOfRange},
+    {"LastDayFarInTheFuture", [] { return QStringLiteral("SELECT LAST_DAY(SYSDATE + 5000000) FROM DUAL"); }, kOutOfRange},
+    {"ToCharOfAnOverflow", [] { return QStringLiteral("SELECT TO_CHAR(1e308 * 10) FROM DUAL"); }, "ORA-01426"},
+    {"ToCharOfAnOverflowWithAFormat", [] { return QStringLiteral("SELECT TO_CHAR(-1e308 * 10, '999G990D00') FROM DUAL"); }, "ORA-01426"},
 };
 
 class HostileStatements : public SqlFixture, public ::testing::WithParamInterface<Hostile> {};
@@ -100,6 +114,19 @@ TEST_F(NearTheBounds, OrdinaryStatementsStillRun)
               QStringLiteral("1"));
     EXPECT_EQ(rowsText(run(QStringLiteral("SELECT LENGTH(LPAD('x', 100000, 'ab')), SUBSTR('abc', 1e300), LPAD('abc', 2) FROM DUAL"))),
               QStringLiteral("100000|<null>|ab"));
+}
+
+// The first and last days of the calendar are dates like any other: year 1
+// stays year 1 (it once became 2001), and only two-digit years pick a
+// century.
+TEST_F(NearTheBounds, TheCalendarsEndsAreKept)
+{
+    EXPECT_EQ(rowsText(run(QStringLiteral(
+                  "SELECT TO_CHAR(TO_DATE('01/01/0001', 'DD/MM/YYYY'), 'YYYY-MM-DD'),"
+                  " TO_CHAR(TO_DATE('31/12/9999 23:59:59', 'DD/MM/YYYY HH24:MI:SS'), 'YYYY-MM-DD HH24:MI:SS'),"
+                  " TO_CHAR(ADD_MONTHS(TO_DATE('15/01/9999', 'DD/MM/YYYY'), 11), 'YYYY-MM-DD'),"
+                  " TO_CHAR(TO_DATE('24', 'RRRR'), 'YYYY'), TO_CHAR(TO_DATE('0024', 'YYYY'), 'YYYY') FROM DUAL"))),
+              QStringLiteral("0001-01-01|9999-12-31 23:59:59|9999-12-15|2024|0024"));
 }
 
 } // namespace
