@@ -50,6 +50,7 @@ private:
     void writeHeadings();
     void openGroup(int level, const QString& key);
     void closeGroup(int level);
+    int labelColumn() const;
     void writeDetail();
     void writeLabelLists();
     void writeTotals(int row, int firstRow, const std::vector<double>& sums, const xlsx::CellStyle& style);
@@ -91,10 +92,7 @@ std::vector<QString> SheetWriter::breakKeys()
 
 void SheetWriter::writeHeadings()
 {
-    report::Band& header = layout_.pageHeader;
-    if (header.beforePrint)
-        header.beforePrint(header);
-    plan_ = planSheet(layout_, renderBandTexts(header, main_, time_));
+    plan_ = planLayoutSheet(layout_, main_, time_);
     bool first = true;
     for (const TextRow& line : plan_.summary) {
         int column = 0;
@@ -161,6 +159,16 @@ void SheetWriter::writeTotals(int row, int firstRow, const std::vector<double>& 
     }
 }
 
+// A total row's label goes in the first column that holds no sum, so that a
+// layout opening with a summed column (boxes first) keeps both.
+int SheetWriter::labelColumn() const
+{
+    for (int c = 0; c < int(plan_.columns.size()); ++c)
+        if (!plan_.columns[std::size_t(c)].total)
+            return c;
+    return 0;
+}
+
 void SheetWriter::closeGroup(int depth)
 {
     const OpenGroup g = std::move(open_.back());
@@ -168,7 +176,7 @@ void SheetWriter::closeGroup(int depth)
     room();
     xlsx::CellStyle style = boldStyle();
     style.topBorder = true;
-    sheet_.writeText(row_, 0, QStringLiteral("Total %1").arg(g.text), style);
+    sheet_.writeText(row_, labelColumn(), QStringLiteral("Total %1").arg(g.text), style);
     writeTotals(row_, g.headerRow + 1, g.sums, style);
     level(row_, depth);
     ++row_;
@@ -302,7 +310,7 @@ bool SheetWriter::write()
     xlsx::CellStyle total = boldStyle(0xFFFF80);
     total.topBorder = true;
     total.bottomBorder = true;
-    sheet_.writeText(row_, 0, QStringLiteral("TOTAL"), total);
+    sheet_.writeText(row_, labelColumn(), QStringLiteral("TOTAL"), total);
     if (row_ > firstDataRow_)
         writeTotals(row_, firstDataRow_, grand_, total);
     const int lastRow = row_;

@@ -2,6 +2,8 @@
 // headings matched to them by position on the page header.
 #include "reports/stock/sheet/SheetPlan.h"
 
+#include "reports/stock/sheet/BandTexts.h"
+
 #include "platform/report/Controls.h"
 #include "platform/report/Layout.h"
 
@@ -138,6 +140,32 @@ SheetPlan planSheet(report::Layout& layout, const std::vector<report::TextItem>&
         if (t.rect.top() < summaryEnd)
             rest.push_back(t);
     plan.summary = textRows(std::move(rest));
+    return plan;
+}
+
+SheetPlan planLayoutSheet(report::Layout& layout, report::Pipeline* pipeline, const QDateTime& printTime)
+{
+    report::Band& header = layout.pageHeader;
+    if (header.beforePrint)
+        header.beforePrint(header);
+    const std::vector<report::TextItem> pageTexts = renderBandTexts(header, pipeline, printTime);
+    SheetPlan plan = planSheet(layout, pageTexts);
+    // Some layouts print their column captions in a group header, under each
+    // group's heading, instead of once on the page: take them from the
+    // innermost group header that has them, as its handler sets them.
+    const auto hasCaptions = [](const SheetPlan& p) {
+        return std::any_of(p.columns.begin(), p.columns.end(), [](const SheetColumn& c) { return !c.caption.isEmpty(); });
+    };
+    for (int g = int(layout.groups().size()) - 1; g >= 0 && !hasCaptions(plan); --g) {
+        report::Band& band = layout.groups()[std::size_t(g)]->header;
+        if (band.beforePrint)
+            band.beforePrint(band);
+        SheetPlan fromGroup = planSheet(layout, renderBandTexts(band, pipeline, printTime));
+        if (hasCaptions(fromGroup)) {
+            fromGroup.summary = textRows(pageTexts);
+            plan = std::move(fromGroup);
+        }
+    }
     return plan;
 }
 

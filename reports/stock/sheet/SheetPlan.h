@@ -40,6 +40,11 @@ struct SheetPlan {
 // header: the page header's texts as printed (renderBandTexts).
 SheetPlan planSheet(report::Layout& layout, const std::vector<report::TextItem>& header);
 
+// The plan of a layout's sheet: the page header's texts as printed (its
+// handler run first), or, for a layout whose captions stand in a group
+// header, that header's; the filter summary always from the page header.
+SheetPlan planLayoutSheet(report::Layout& layout, report::Pipeline* pipeline, const QDateTime& printTime);
+
 // The spreadsheet form of an engine display format ("#,0.000;-#,0.000" is
 // "#,##0.000;-#,##0.000"); blankWhenZero adds an empty zero section, so a
 // zero cell shows nothing and still adds up.
