@@ -52,6 +52,56 @@ QString conversionTriggers(const QString& table, const QList<QPair<QString, bool
         .arg(table, condition, body, names.join(QStringLiteral(", ")));
 }
 
+// NUMBER(p[, s]) and VARCHAR2(n) hold what Oracle would hold: a number is
+// rounded to its scale, and one with more integer digits than the
+// precision leaves (ORA-01438), as does a text longer than its column
+// (ORA-12899). Lengths count characters. Checks come before the row is
+// written; rounding after it, as the conversion of text does, so a number
+// that arrived as text is rounded too.
+QString constraintTriggers(const QString& table, const QList<QPair<QString, QString>>& columns)
+{
+    static const QRegularExpression number(QStringLiteral("^NUMBER\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression text(QStringLiteral("^VARCHAR2\\s*\\(\\s*(\\d+)\\s*(?:BYTE|CHAR)?\\s*\\)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString shown = table.toUpper().replace(QStringLiteral("__"), QStringLiteral("\".\""));
+    QStringList checks, checked, rounds, roundWhen, rounded;
+    for (const auto& [column, declared] : columns) {
+        const QString type = declared.trimmed();
+        if (const auto m = number.match(type); m.hasMatch()) {
+            const int precision = m.captured(1).toInt();
+            const int scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+            checks << QStringLiteral("SELECT RAISE(ABORT, 'ORA-01438: value larger than specified precision allowed for this column "
+                                     "(\"%1\".\"%2\")') WHERE typeof(NEW.%3) IN ('integer', 'real') AND abs(round(NEW.%3, %4)) >= 1e%5;")
+                          .arg(shown, column.toUpper(), column).arg(scale).arg(precision - scale);
+            checked << column;
+            roundWhen << QStringLiteral("(typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, %2))").arg(column).arg(scale);
+            rounds << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'real' THEN round(%1, %2) ELSE %1 END").arg(column).arg(scale);
+            rounded << column;
+        } else if (const auto t = text.match(type); t.hasMatch()) {
+            const int length = t.captured(1).toInt();
+            checks << QStringLiteral("SELECT RAISE(ABORT, 'ORA-12899: value too large for column \"%1\".\"%2\" (maximum: %3)') "
+                                     "WHERE length(NEW.%4) > %3;")
+                          .arg(shown, column.toUpper()).arg(length).arg(column);
+            checked << column;
+        }
+    }
+    QString out;
+    if (!checks.isEmpty()) {
+        const QString body = QStringLiteral("BEGIN %1 END;").arg(checks.join(u' '));
+        out += QStringLiteral("CREATE TRIGGER tk_%1_ins BEFORE INSERT ON %1 %2\n"
+                              "CREATE TRIGGER tk_%1_upd BEFORE UPDATE OF %3 ON %1 %2\n")
+                   .arg(table, body, checked.join(QStringLiteral(", ")));
+    }
+    if (!rounds.isEmpty()) {
+        const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END;").arg(table, rounds.join(QStringLiteral(", ")));
+        out += QStringLiteral("CREATE TRIGGER tr_%1_ins AFTER INSERT ON %1 WHEN %2 %3\n"
+                              "CREATE TRIGGER tr_%1_upd AFTER UPDATE OF %4 ON %1 WHEN %2 %3\n")
+                   .arg(table, roundWhen.join(QStringLiteral(" OR ")), body, rounded.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
 QList<QPair<QString, QString>> columnsOf(sqlite3* db, const QString& table)
 {
     QList<QPair<QString, QString>> out;
@@ -121,12 +171,14 @@ void finishSchema(sqlite3* db)
     QString triggers;
     for (const QString& table : convertedTables(db)) {
         QList<QPair<QString, bool>> converted;
-        for (const auto& [column, type] : columnsOf(db, table)) {
+        const auto columns = columnsOf(db, table);
+        for (const auto& [column, type] : columns) {
             if (isNumberType(type) || isDateType(type))
                 converted.append({column, isDateType(type)});
         }
         if (!converted.isEmpty())
             triggers += conversionTriggers(table, converted);
+        triggers += constraintTriggers(table, columns);
     }
     execScript(db, triggers);
 

@@ -34,6 +34,7 @@ struct PreparedStatement {
     std::vector<std::unique_ptr<Cursor>> cursors;
     QStringList columnNames;
     std::vector<FieldType> columnTypes;
+    QStringList columnTypeParams; // see Translation::columnTypeParams
 };
 
 class Connection {

@@ -299,11 +299,27 @@ void Query::resolveColumns(const Cursor& cursor)
     for (int c = 0; c < n; ++c) {
         columnNames_ << (named ? prepared_->columnNames[c] : cursor.columnName(c));
         FieldType t = known ? prepared_->columnTypes[c] : FieldType::Unknown;
+        if (t == FieldType::Unknown && c < prepared_->columnTypeParams.size())
+            t = boundType(prepared_->columnTypeParams[c]);
         if (t == FieldType::Unknown)
             t = cursor.declaredType(c);
         if (t == FieldType::Unknown)
             t = rows_.storedType(c);
         columnTypes_[c] = t;
+    }
+}
+
+FieldType Query::boundType(const QString& name) const
+{
+    if (name.isEmpty())
+        return FieldType::Unknown;
+    const auto it = params_.constFind(name.toUpper());
+    if (it == params_.cend())
+        return FieldType::Unknown;
+    switch (it->kind()) {
+    case Value::Kind::Date: return FieldType::Date;
+    case Value::Kind::DateTime: return FieldType::DateTime;
+    default: return FieldType::Unknown; // numbers and texts show as what they hold
     }
 }
 

@@ -121,6 +121,8 @@ private:
     QStringList lines_;
     ParsedStatement parsed_;
     QHash<QString, Value> params_;
+    // The type a bound value gives a result column typed by that bind.
+    FieldType boundType(const QString& name) const;
 
     std::optional<PreparedStatement> prepared_;
     QString preparedText_;

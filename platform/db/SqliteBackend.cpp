@@ -231,6 +231,7 @@ PreparedStatement SqliteConnection::prepare(const QString& text)
         out.cursors.push_back(prepareSqlite(handle_, sql));
     out.columnNames = translation->columnNames;
     out.columnTypes = translation->columnTypes;
+    out.columnTypeParams = translation->columnTypeParams;
     return out;
 }
 

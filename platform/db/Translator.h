@@ -21,6 +21,9 @@ struct Translation {
     // dialect would give them; empty when the translator does not know.
     QStringList columnNames;
     std::vector<FieldType> columnTypes;
+    // For a column of unknown type that has the type of a bind (:d,
+    // TRUNC(:d), :d + 1): the bind's name; empty otherwise or when unknown.
+    QStringList columnTypeParams;
 };
 
 class Translator {

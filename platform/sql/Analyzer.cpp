@@ -26,6 +26,40 @@ struct Scope {
 
 bool isDate(FieldType t) { return t == FieldType::Date || t == FieldType::DateTime; }
 
+// Oracle's type families: values of two families never meet in one result
+// column without a conversion written out.
+enum class Family { Unknown, Number, Text, Date, Other };
+
+Family familyOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::Unknown: return Family::Unknown;
+    case FieldType::Text: return Family::Text;
+    case FieldType::Integer:
+    case FieldType::Float: return Family::Number;
+    case FieldType::Date:
+    case FieldType::DateTime: return Family::Date;
+    case FieldType::Blob: return Family::Other;
+    }
+    return Family::Unknown;
+}
+
+QString oracleTypeName(Family f)
+{
+    switch (f) {
+    case Family::Number: return QStringLiteral("NUMBER");
+    case Family::Text: return QStringLiteral("CHAR");
+    case Family::Date: return QStringLiteral("DATE");
+    default: return QStringLiteral("BLOB");
+    }
+}
+
+bool clash(FieldType a, FieldType b)
+{
+    const Family fa = familyOf(a), fb = familyOf(b);
+    return fa != Family::Unknown && fb != Family::Unknown && fa != fb;
+}
+
 const OutColumn* findColumn(const Source& s, const QString& name)
 {
     for (const OutColumn& c : s.columns)
@@ -136,10 +170,16 @@ private:
                 q.columns = std::move(cols);
                 q.columnsKnown = known;
             } else if (known && q.columnsKnown) {
-                // A branch whose first columns are typed fills in unknown types.
-                for (std::size_t c = 0; c < q.columns.size() && c < cols.size(); ++c)
-                    if (q.columns[c].type == FieldType::Unknown && cols[c].type != FieldType::Unknown)
+                for (std::size_t c = 0; c < q.columns.size() && c < cols.size(); ++c) {
+                    if (clash(q.columns[c].type, cols[c].type))
+                        fail(QStringLiteral("ORA-01790: expression must have same datatype as corresponding expression"),
+                             q.branches[i].items.size() > c ? q.branches[i].items[c].pos : q.branches[i].pos);
+                    // A branch whose first columns are typed fills in unknown types.
+                    if (q.columns[c].type == FieldType::Unknown && cols[c].type != FieldType::Unknown) {
                         q.columns[c].type = cols[c].type;
+                        q.columns[c].typeFromParam.clear();
+                    }
+                }
             }
         }
         if (q.branches.size() > 1) {
@@ -200,7 +240,7 @@ private:
                     name = oracleExpressionName(item.sourceText);
             }
             item.outName = name;
-            out.push_back({name, item.expr->type});
+            out.push_back({name, item.expr->type, item.expr->type == FieldType::Unknown ? item.expr->typeFromParam : QString()});
         }
         if (orderBy) {
             for (OrderItem& o : *orderBy) {
@@ -381,6 +421,8 @@ private:
                 // of unknown type (a bind) leaves the result unknown too.
                 const FieldType a = e.args[0]->type;
                 e.type = isDate(a) ? FieldType::DateTime : a == FieldType::Unknown ? FieldType::Unknown : FieldType::Float;
+                if (e.type == FieldType::Unknown)
+                    e.typeFromParam = e.args[0]->typeFromParam;
                 break;
             }
             default: break;
@@ -395,8 +437,8 @@ private:
         switch (e.kind) {
         case ExprKind::Number: e.type = FieldType::Float; return;
         case ExprKind::String: e.type = FieldType::Text; return;
-        case ExprKind::Null:
-        case ExprKind::Param: return;
+        case ExprKind::Null: return;
+        case ExprKind::Param: e.typeFromParam = e.text; return;
         case ExprKind::Name: resolveName(e, scope); return;
         case ExprKind::Call: call(e, scope); return;
         case ExprKind::Subquery:
@@ -423,6 +465,13 @@ private:
             e.type = firstKnown(e.args, 1, 2);
             if (e.type == FieldType::Unknown && e.elseExpr)
                 e.type = e.elseExpr->type;
+            for (std::size_t i = 1; i <= e.args.size() + 1; i += 2) {
+                const Expr* result = i < e.args.size() ? e.args[i].get() : i == e.args.size() + 1 ? e.elseExpr.get() : nullptr;
+                if (result && clash(e.type, result->type))
+                    fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected %1 got %2")
+                             .arg(oracleTypeName(familyOf(e.type)), oracleTypeName(familyOf(result->type))),
+                         result->pos);
+            }
             return;
         default:
             break;
@@ -435,8 +484,21 @@ private:
                 e.type = FieldType::Float;
         } else if (e.kind == ExprKind::Binary && (e.text == u"+" || e.text == u"-")) {
             const FieldType l = e.args[0]->type, r = e.args[1]->type;
+            if (isDate(l) && isDate(r) && e.text == u"+")
+                fail(QStringLiteral("ORA-00975: date + date not allowed"), e.pos);
+            if (l == FieldType::Unknown && !isDate(r) && !e.args[0]->typeFromParam.isEmpty()) {
+                // :d + 1 and :d - 1 are of the bind's type, date or number alike.
+                e.type = FieldType::Unknown;
+                e.typeFromParam = e.args[0]->typeFromParam;
+                return;
+            }
+            if (r == FieldType::Unknown && !isDate(l) && e.text == u"+" && !e.args[1]->typeFromParam.isEmpty()) {
+                e.type = FieldType::Unknown;
+                e.typeFromParam = e.args[1]->typeFromParam;
+                return;
+            }
             if (isDate(l) && isDate(r))
-                e.type = e.text == u"-" ? FieldType::Float : FieldType::DateTime;
+                e.type = FieldType::Float;
             else if (isDate(l) && r == FieldType::Unknown && e.text == u"-")
                 e.type = FieldType::Unknown; // a date less a date is days, less days a date
             else if (isDate(l) || (isDate(r) && e.text == u"+"))

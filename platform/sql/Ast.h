@@ -73,6 +73,9 @@ struct Expr {
     int source = -1;       // FROM position of the column's source in its own block
     int scopeDepth = 0;    // 0: the block itself; more: an enclosing block
     QString column;        // the column's name in its source
+    // For an expression of unknown type whose type is that of a bind (:d,
+    // TRUNC(:d), :d + 1): the bind's name; the result takes the bound type.
+    QString typeFromParam;
 
     Expr(ExprKind k, Pos p) : kind(k), pos(p) {}
 };
@@ -115,6 +118,7 @@ struct SelectCore {
 struct OutColumn {
     QString name;
     db::FieldType type = db::FieldType::Unknown;
+    QString typeFromParam; // see Expr::typeFromParam
 };
 
 struct Query {

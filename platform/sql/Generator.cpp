@@ -385,6 +385,19 @@ private:
         default:
             break;
         }
+        if ((e.parts.first() == u"GREATEST" || e.parts.first() == u"LEAST") && e.args.size() > 1) {
+            // Oracle compares in the first argument's type: the others are
+            // converted to it, where SQLite would rank any text above any number.
+            o_ += QString::fromUtf16(f->sqlite) + u'(';
+            expr(*e.args[0]);
+            for (std::size_t i = 1; i < e.args.size(); ++i) {
+                o_ += QStringLiteral(", ");
+                converted(*e.args[i], isDate(e.type) || isNumeric(e.type) || e.type == FieldType::Text
+                                          ? assignConv(*e.args[i], e.type) : Conv::None);
+            }
+            o_ += u')';
+            return;
+        }
         o_ += QString::fromUtf16(f->sqlite) + u'(';
         if (e.star)
             o_ += u'*';
@@ -404,6 +417,39 @@ private:
             }
             o_ += u')';
         }
+    }
+
+    // A scalar sub-query that finds two rows is an error on Oracle
+    // (ORA-01427), where SQLite would take the first. Reading at most two
+    // rows tells; one that can give only one row is left as it is.
+    void scalarSubquery(const Query& q)
+    {
+        const QString name = q.columnsKnown && q.columns.size() == 1 ? q.columns.front().name : QString();
+        if (name.isEmpty() || givesOneRow(q)) {
+            o_ += u'(';
+            query(q);
+            o_ += u')';
+            return;
+        }
+        o_ += QStringLiteral("(SELECT CASE WHEN count(*) > 1 THEN ora_too_many_rows() ELSE max(") + ident(name)
+            + QStringLiteral(") END FROM (");
+        query(q);
+        o_ += QStringLiteral(" LIMIT 2))");
+    }
+
+    // One branch of aggregates without GROUP BY: exactly one row.
+    static bool givesOneRow(const Query& q)
+    {
+        if (q.branches.size() != 1 || !q.branches.front().groupBy.empty() || q.branches.front().having)
+            return false;
+        for (const SelectItem& item : q.branches.front().items) {
+            if (!item.expr || item.expr->kind != ExprKind::Call || item.expr->over || item.expr->parts.size() != 1)
+                return false;
+            const FunctionSpec* f = findFunction(item.expr->parts.first());
+            if (!f || !f->aggregate || f->windowOnly)
+                return false;
+        }
+        return true;
     }
 
     // DECODE(e, s1, r1, s2, r2, ..., [default]): e is compared as the first
@@ -563,9 +609,7 @@ private:
             o_ += QStringLiteral(" END)");
             return;
         case ExprKind::Subquery:
-            o_ += u'(';
-            query(*e.query);
-            o_ += u')';
+            scalarSubquery(*e.query);
             return;
         }
     }

@@ -183,6 +183,11 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultNumber(ctx, b == 0 ? a : a - b * std::trunc(a / b));
 }
 
+void tooManyRows(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row", -1);
+}
+
 void divide(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const auto args = twoNumbers(ctx, argv);
@@ -214,6 +219,10 @@ void registerNumberFunctions(sqlite3* db, bool& ok)
     };
     for (const Entry& e : entries)
         ok = ok && registerFunction(db, e.name, e.args, e.fn);
+    // Not deterministic: SQLite would run a constant call once up front,
+    // outside the CASE branch that guards it.
+    ok = ok && sqlite3_create_function_v2(db, "ora_too_many_rows", 0, SQLITE_UTF8, nullptr, tooManyRows, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
 }
 
 } // namespace sql::fn

@@ -74,6 +74,7 @@ db::Translation OracleTranslator::translateUncached(const QString& text, Catalog
         for (const OutColumn& c : statement->query->columns) {
             t.columnNames << c.name;
             t.columnTypes.push_back(c.type);
+            t.columnTypeParams << c.typeFromParam;
         }
     }
     return t;

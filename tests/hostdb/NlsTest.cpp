@@ -136,6 +136,24 @@ TEST_F(NlsColumns, EveryHostTableConvertsNotOnlyTheValueList)
               QStringLiteral("1,5|2.5")); // text column keeps its text
 }
 
+// Columns hold what their declared size holds on Oracle.
+TEST_F(NlsColumns, SizedColumnsRoundAndRefuseAsOracleDoes)
+{
+    exec(conn.get(), QStringLiteral("SELECT vorna__set_nls_parameters()"));
+    exec(conn.get(), QStringLiteral("INSERT INTO vorna_pec__carcaca_pesagem (id_carcaca_pesagem, peso) VALUES (901, 12.34567), (902, '7,0006'), (903, 2.5)"));
+    exec(conn.get(), QStringLiteral("UPDATE vorna_pec__carcaca_pesagem SET id_qualidade_carcaca = 4.5, peso = 0.0004 WHERE id_carcaca_pesagem = 903"));
+    EXPECT_EQ(textOf(conn.get(), QStringLiteral("SELECT group_concat(coalesce(id_qualidade_carcaca, '-') || ':' || peso, '|') "
+                                                "FROM (SELECT * FROM vorna_pec__carcaca_pesagem WHERE id_carcaca_pesagem > 900 ORDER BY 1)")),
+              QStringLiteral("-:12.346|-:7.001|5:0"));
+    EXPECT_TRUE(errorOf(conn.get(), QStringLiteral("INSERT INTO vorna_pec__carcaca_pesagem (id_carcaca_pesagem, peso) VALUES (904, 12345678.9)"))
+                    .startsWith(QLatin1String("ORA-01438")));
+    EXPECT_TRUE(errorOf(conn.get(), QStringLiteral("INSERT INTO vorna_pec__qualidade_carcaca VALUES (901, '%1')").arg(QString(61, u'x')))
+                    .startsWith(QLatin1String("ORA-12899: value too large for column \"VORNA_PEC\".\"QUALIDADE_CARCACA\".\"DESCRICAO\"")));
+    exec(conn.get(), QStringLiteral("INSERT INTO vorna_pec__qualidade_carcaca VALUES (901, '%1')").arg(QString(60, u'ç')));
+    EXPECT_TRUE(errorOf(conn.get(), QStringLiteral("UPDATE vorna_pec__qualidade_carcaca SET descricao = descricao || 'x' WHERE id_qualidade_carcaca = 901")).startsWith(QLatin1String("ORA-12899")));
+    EXPECT_EQ(integerOf(conn.get(), QStringLiteral("SELECT count(*) FROM vorna_pec__carcaca_pesagem WHERE id_carcaca_pesagem > 900")), 3);
+}
+
 // The adapter's conversions on a stand-in connection follow the session's
 // conventions and the database's clock, whichever of the two was set up first.
 TEST_F(NlsColumns, AdapterConversionsFollowTheSessionAndTheDatabaseClock)

@@ -188,6 +188,27 @@ const Case kCases[] = {
      " ORDER BY TM.ID_ORDEM_VENDA, TM.ORDEM_VENDA, TO_NUMBER(TM.CODIGO_PRODUTO)",
      "10|Contrato A|7|1|2.5|( 01) - x|1|EST03_USER / 20|Contrato B|7|1|4|( 01) - x|1|EST03_USER / "
      "<null>|<null>|12|1|0|( 01) - x|1|EST03_USER"},
+    // Answers Oracle refuses, or gives differently from SQLite.
+    {"ScalarSubqueryOfTwoRowsIsAnError", "SELECT (SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.TIPO = 'E') FROM DUAL", "ORA-01427"},
+    {"ScalarSubqueriesOfOneOrNoRow",
+     "SELECT (SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.TIPO = 'G'), NVL((SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.ID = 9), 0), "
+     "(SELECT COUNT(*) FROM VORNA.ETIQUETA V), (SELECT 'a' FROM DUAL UNION SELECT 'a' FROM DUAL) FROM DUAL",
+     "3|0|3|a"},
+    {"CorrelatedScalarSubquery",
+     "SELECT V.ID, (SELECT O.DESCRICAO FROM VORNA_VEN.ORDEM_VENDA O WHERE O.ID_ORDEM_VENDA = V.ID_ORDEM) FROM VORNA.ETIQUETA V ORDER BY V.ID",
+     "1|Contrato A / 2|<null> / 3|Contrato B"},
+    {"CorrelatedScalarSubqueryOfTwoRows",
+     "SELECT V.ID, (SELECT E.ID FROM VORNA.ETIQUETA E WHERE E.TIPO = V.TIPO) FROM VORNA.ETIQUETA V ORDER BY V.ID", "ORA-01427"},
+    {"DatePlusDateIsAnError", "SELECT SYSDATE + V.DATA_PRODUCAO FROM VORNA.ETIQUETA V", "ORA-00975"},
+    {"UnionOfNumberAndText", "SELECT 1 FROM DUAL UNION SELECT 'a' FROM DUAL", "ORA-01790"},
+    {"UnionOfDateAndNumber", "SELECT V.DATA_PRODUCAO FROM VORNA.ETIQUETA V UNION ALL SELECT V.PESO FROM VORNA.ETIQUETA V", "ORA-01790"},
+    {"UnionWithNullBranchPasses", "SELECT 1 FROM DUAL UNION ALL SELECT NULL FROM DUAL", "1 / <null>"},
+    {"CaseOfNumberAndText", "SELECT CASE WHEN V.ID = 1 THEN V.PESO ELSE 'none' END FROM VORNA.ETIQUETA V", "ORA-00932"},
+    {"CaseOfDateAndText", "SELECT CASE V.ID WHEN 1 THEN 'x' WHEN 2 THEN V.DATA_PRODUCAO END FROM VORNA.ETIQUETA V", "ORA-00932"},
+    {"NumberMeetsTextHoldingANumber",
+     "SELECT COUNT(*) FROM DUAL WHERE 10 = '010' AND '9' < 10 AND 10 BETWEEN '9' AND '10' AND 10 IN ('010', 'x1')", "1"},
+    {"GreatestAndLeastInTheFirstArgumentsType", "SELECT GREATEST(10, '9'), LEAST(10, '9', 11), GREATEST('10', 9) FROM DUAL", "10|9|9"},
+
     {"ProductFilterWithDecode",
      "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = DECODE(:P, 0, V.CODIGO, :P) ORDER BY 1", "1 / 3"},
 };

@@ -130,3 +130,27 @@ TEST_F(QueryOverAdapter, DateLessABindIsTypedByTheBind)
 }
 
 } // namespace
+
+namespace {
+
+// A bind of unknown type in the text takes the type of what is bound to it
+// into the result: a date bound, a date read back; a number, a number.
+TEST_F(QueryOverAdapter, BoundDatesComeBackAsDates)
+{
+    db::Query q(database_.get());
+    q.setText(QStringLiteral("SELECT :D D, TRUNC(:D) T, :D + 1 NEXT_DAY, 1 + :D ALSO_NEXT, :N + 1 N FROM DUAL"));
+    q.setDateTime(QStringLiteral("D"), QDateTime(QDate(2024, 3, 5), QTime(15, 30)));
+    q.setFloat(QStringLiteral("N"), 2);
+    q.open();
+    for (const char* name : {"D", "T", "NEXT_DAY", "ALSO_NEXT"}) {
+        const db::FieldType t = q.fieldByName(QString::fromLatin1(name)).type();
+        EXPECT_TRUE(t == db::FieldType::Date || t == db::FieldType::DateTime) << name << " " << db::fieldTypeName(t).toStdString();
+    }
+    EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NEXT_DAY")).asDateTime(), QDateTime(QDate(2024, 3, 6), QTime(15, 30)));
+    const db::FieldType n = q.fieldByName(QStringLiteral("N")).type();
+    EXPECT_TRUE(n == db::FieldType::Float || n == db::FieldType::Integer) << db::fieldTypeName(n).toStdString();
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("N")).asFloat(), 3);
+}
+
+} // namespace
