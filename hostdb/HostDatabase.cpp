@@ -10,6 +10,7 @@
 
 #include "platform/db/DbError.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,7 +129,12 @@ void populateDatabase(sqlite3* db, const CreateOptions& options)
         tx.commit();
     }
     switch (options.data) {
-    case CreateOptions::Data::Sample: generateSampleData(db, options.sample); break;
+    case CreateOptions::Data::Sample:
+        generateSampleData(db, options.sample);
+        // The plant's today is the database's: SYSDATE reads that day at
+        // creation, and the sample's ages stay put whatever the machine's date.
+        setClockOffset(db, double(QDate::currentDate().daysTo(options.sample.today)) * 86400.0);
+        break;
     case CreateOptions::Data::Fixture: buildFixture(db); break;
     case CreateOptions::Data::None: break;
     }

@@ -3,8 +3,10 @@
 // slaughter records (and so to slaughter lots), separation lots with their
 // pre-labels. Stock is mostly young; older labels have mostly left, shipped
 // or cancelled, with exit dates spread over the year, so a past base date
-// finds stock that has since gone. A few recent shipped labels of one
-// warehouse have no exit date, which the base-date guard refuses.
+// finds stock that has since gone. A few recent shipped or cancelled labels
+// of two warehouses have no exit date, which the base-date guard refuses.
+// Labels are produced at any time of day, so a stock age counted in whole
+// days and one counted in exact time differ for some.
 #include "hostdb/SamplePlant.h"
 #include "hostdb/SqliteUtil.h"
 
@@ -120,13 +122,14 @@ void LabelWriter::write(qint64 id, bool forceNoExit)
     // Labels without an exit date are recent, so the base-date guard sees them.
     const int age = forceNoExit ? rng_.below(60) : int(std::pow(rng_.unit(), 1.4) * 365);
     const int day = int(today) - age;
-    const double labelled = day + rng_.range(0.25, 0.92) + (rng_.chance(0.1) ? 1 : 0);
+    const double produced = day + (rng_.chance(0.1) ? 0.0 : std::round(rng_.range(0.05, 0.9) * 1440) / 1440);
+    const double labelled = std::min(produced + rng_.range(0.01, 0.2), day + 0.99) + (rng_.chance(0.1) ? 1 : 0);
     static const int shelfDays[] = {0, 30, 365, 90};
     const double expiry = day + shelfDays[product.conservation] + (rng_.chance(0.1) ? rng_.below(10) : 0);
 
     const double stockChance = age < 15 ? 0.85 : age < 60 ? 0.45 : age < 180 ? 0.15 : 0.04;
     bool inStock = forceNoExit ? false : rng_.chance(stockChance);
-    bool cancelled = !inStock && !forceNoExit && rng_.chance(0.08);
+    bool cancelled = !inStock && (forceNoExit ? noExitWritten % 3 == 2 : rng_.chance(0.08));
     bool shipped = !inStock && !cancelled;
     std::optional<double> exitDate;
     if (!inStock && !forceNoExit) {
@@ -136,7 +139,9 @@ void LabelWriter::write(qint64 id, bool forceNoExit)
 
     int warehouse;
     if (forceNoExit) {
-        warehouse = plant_.noExitWarehouse;
+        // Alternately the warehouse that holds only these and one that holds
+        // ordinary stock too, so the guard's warehouse test decides both ways.
+        warehouse = noExitWritten % 2 == 0 ? plant_.noExitWarehouse : plant_.warehousesOfCompany[1].back();
     } else {
         const auto& ws = plant_.warehousesOfCompany[company];
         warehouse = ws[rng_.below(int(ws.size()))];
@@ -200,7 +205,9 @@ void LabelWriter::write(qint64 id, bool forceNoExit)
     std::optional<int> releasedIn, releasedOut;
     if (carcassLabel) {
         releasedIn = rng_.chance(0.01) ? std::nullopt : std::optional<int>(rng_.chance(0.95) ? 1 : 0);
-        releasedOut = rng_.chance(0.01) ? std::nullopt : std::optional<int>(shipped ? 1 : 0);
+        // Mostly released when shipped, but not always either way, so that
+        // the carcass branch's shipped test decides on its own.
+        releasedOut = rng_.chance(0.01) ? std::nullopt : std::optional<int>(rng_.chance(shipped ? 0.85 : 0.05) ? 1 : 0);
     }
     const std::optional<double> storedWeight = rng_.chance(0.002) ? std::nullopt : std::optional<double>(weight);
     const std::optional<int> storedPieces = rng_.chance(0.01) ? std::nullopt : std::optional<int>(pieces);
@@ -230,7 +237,7 @@ void LabelWriter::write(qint64 id, bool forceNoExit)
     label_.bind(++b, storedWeight);
     label_.bind(++b, storedPieces);
     label_.bind(++b, id % 1000000 + 1);
-    label_.bind(++b, double(day));
+    label_.bind(++b, produced);
     label_.bind(++b, labelled);
     label_.bind(++b, expiry);
     label_.bind(++b, exitDate);

@@ -153,7 +153,7 @@ void writeProducts(sqlite3* db, Rng& rng, SamplePlant& plant)
     };
     for (int k = 0; k < 10; ++k) // carcass: quarters and halves
         add(0, QString::number(100 + k), QStringLiteral("%1 Bovino %2").arg(k % 2 ? QStringLiteral("Traseiro") : QStringLiteral("Dianteiro")).arg(k / 2 + 1),
-            1, 1, 11, 1 + (k % 3 == 2), true);
+            k == 9 ? 2 : 1, 1, 11, 1 + (k % 3 == 2), true);
     for (int k = 0; k < 60; ++k) {
         const int conservation = 1 + k % 3;
         const QString code = k % 15 == 7 ? QStringLiteral("0%1").arg(2000 + k) : QString::number(2000 + k);
@@ -161,10 +161,10 @@ void writeProducts(sqlite3* db, Rng& rng, SamplePlant& plant)
             k < 30 ? 2 : (k < 48 ? 5 : 6), k % 5 == 4 ? 4 : 1, k % 5 == 4 ? 41 : (k % 2 ? 12 : 13), conservation, true);
     }
     for (int k = 0; k < 25; ++k)
-        add(2, QString::number(3000 + k), QStringLiteral("%1 %2").arg(QString::fromUtf8(kOffal[k % 8])).arg(k / 8 + 1), 3, 2,
+        add(2, QString::number(3000 + k), QStringLiteral("%1 %2").arg(QString::fromUtf8(kOffal[k % 8])).arg(k / 8 + 1), k % 5 == 4 ? 6 : 3, 2,
             k % 3 ? 21 : 22, 1 + k % 2, true);
     for (int k = 0; k < 20; ++k)
-        add(3, QString::number(4000 + k), QStringLiteral("%1 %2").arg(QString::fromUtf8(kByProducts[k % 6])).arg(k / 6 + 1), 4, 3,
+        add(3, QString::number(4000 + k), QStringLiteral("%1 %2").arg(QString::fromUtf8(kByProducts[k % 6])).arg(k / 6 + 1), k % 7 == 3 ? 3 : 4, 3,
             k % 4 ? 31 : 32, 3, true);
     // Codes with letters exist in the catalogue but carry no labels: the
     // stock statements turn every label's code into a number.

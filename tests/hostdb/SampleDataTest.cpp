@@ -94,15 +94,59 @@ TEST_F(SamplePlant, PastBaseDateFindsStockThatHasSinceLeft)
               0);
 }
 
-TEST_F(SamplePlant, OnlyOneWarehouseHasRecentShippedLabelsWithoutExitDate)
+TEST_F(SamplePlant, RecentLabelsWithoutExitDateSitInTwoWarehouses)
 {
     const double today = db::dayNumberFromDate(QDate(2026, 6, 30));
-    EXPECT_GE(count("expedido + cancelado > 0 AND data_movimentacao_saida IS NULL"), 3);
-    EXPECT_EQ(count(QStringLiteral("expedido + cancelado > 0 AND data_movimentacao_saida IS NULL AND"
-                                   " (codigo_almoxarifado <> 6 OR data_producao < %1)").arg(today - 100).toLatin1().constData()),
-              0);
-    // No company's default warehouse is that one, so a default base-date run is allowed.
-    EXPECT_EQ(integerOf(db_->get(), QStringLiteral("SELECT count(*) FROM vorna_ven__parametros WHERE almoxarifado_padrao = 6")), 0);
+    const char* noExit = "expedido + cancelado > 0 AND data_movimentacao_saida IS NULL";
+    EXPECT_GE(count(noExit), 3);
+    EXPECT_EQ(count(QStringLiteral("%1 AND data_producao < %2").arg(QLatin1String(noExit)).arg(today - 100).toLatin1().constData()), 0);
+    EXPECT_EQ(integerOf(db_->get(), QStringLiteral("SELECT count(DISTINCT codigo_almoxarifado) FROM vorna__v_posicao_etiqueta WHERE %1")
+                                        .arg(QLatin1String(noExit))),
+              2);
+    // One of them holds ordinary stock too, and no company's default warehouse
+    // is among them, so a default base-date run is allowed.
+    EXPECT_GT(count("codigo_almoxarifado = 3 AND data_movimentacao_saida IS NOT NULL"), 0);
+    EXPECT_EQ(integerOf(db_->get(), QStringLiteral("SELECT count(*) FROM vorna_ven__parametros WHERE almoxarifado_padrao IN (3, 6)")), 0);
+}
+
+// Each condition of the statements that the sample must decide both ways.
+TEST_F(SamplePlant, DecidesEveryPathBothWays)
+{
+    const struct {
+        const char* path;
+        const char* one;
+        const char* other;
+    } paths[] = {
+        {"production at a time of day", "data_producao > CAST(data_producao AS INTEGER)", "data_producao = CAST(data_producao AS INTEGER)"},
+        {"a shipped carcass label released or not", "tipo = 'G' AND expedido = 1 AND liberado_saida = 1",
+         "tipo = 'G' AND expedido = 1 AND liberado_saida = 0"},
+        {"an unshipped carcass label released or not", "tipo = 'G' AND expedido = 0 AND liberado_saida = 1",
+         "tipo = 'G' AND expedido = 0 AND liberado_saida = 0"},
+        {"left without an exit date, shipped or cancelled", "data_movimentacao_saida IS NULL AND expedido = 1",
+         "data_movimentacao_saida IS NULL AND cancelado = 1"},
+        {"stock past or within its validity", "cancelado = 0 AND expedido = 0 AND data_validade < %1",
+         "cancelado = 0 AND expedido = 0 AND data_validade >= %1"},
+    };
+    const double now = realOf(db_->get(), QStringLiteral("SELECT host_sysdate()"));
+    for (const auto& p : paths) {
+        EXPECT_GT(count(QString::fromLatin1(p.one).arg(now).toLatin1().constData()), 0) << p.path;
+        EXPECT_GT(count(QString::fromLatin1(p.other).arg(now).toLatin1().constData()), 0) << p.path;
+    }
+    // Whole-day and exact ages differ for stock produced later in the day than the clock reads.
+    EXPECT_GT(count(QStringLiteral("(%1 - data_producao) < CAST(%1 AS INTEGER) - CAST(data_producao AS INTEGER)").arg(now).toLatin1().constData()), 0);
+    EXPECT_GT(count(QStringLiteral("(%1 - data_producao) > CAST(%1 AS INTEGER) - CAST(data_producao AS INTEGER)").arg(now).toLatin1().constData()), 0);
+    // A class of products spread over lines, and a line holding two classes.
+    EXPECT_GT(integerOf(db_->get(), QStringLiteral(
+                  "SELECT count(*) FROM (SELECT v.tipo_classificacao FROM vorna__v_posicao_etiqueta v, vorna_ven__produto p "
+                  "WHERE p.codigo_produto = v.codigo_produto AND v.tipo = 'E' GROUP BY v.tipo_classificacao HAVING count(DISTINCT p.sequencial_linha) > 1)")),
+              1);
+}
+
+// The database's clock reads the plant's today at creation, whatever the machine's date.
+TEST_F(SamplePlant, ClockReadsThePlantsToday)
+{
+    const QDate clock = db::dateTimeFromDayNumber(realOf(db_->get(), QStringLiteral("SELECT host_sysdate()"))).date();
+    EXPECT_LE(std::abs(clock.daysTo(QDate(2026, 6, 30))), 1);
 }
 
 TEST_F(SamplePlant, CompaniesHaveLogosParametersAndPermissions)
