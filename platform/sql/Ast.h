@@ -125,6 +125,7 @@ struct Query {
     std::vector<SelectCore> branches;
     QStringList setOps;    // between branches: "UNION ALL", "UNION", "EXCEPT", "INTERSECT"
     std::vector<OrderItem> orderBy;
+    QString limit;         // FETCH FIRST n ROWS ONLY: n; empty for all rows
     // Filled by the analyzer: the first branch's columns; known is false when
     // a * could not be expanded.
     std::vector<OutColumn> columns;

@@ -160,6 +160,8 @@ private:
             o_ += QStringLiteral(" ORDER BY ");
             orderList(q.orderBy, q.branches.size() > 1);
         }
+        if (!q.limit.isEmpty())
+            o_ += QStringLiteral(" LIMIT ") + q.limit;
     }
 
     void orderList(const std::vector<OrderItem>& items, bool byResultName)
@@ -433,8 +435,10 @@ private:
         }
         o_ += QStringLiteral("(SELECT CASE WHEN count(*) > 1 THEN ora_too_many_rows() ELSE max(") + ident(name)
             + QStringLiteral(") END FROM (");
+        if (!q.limit.isEmpty())
+            o_ += QStringLiteral("SELECT * FROM (");
         query(q);
-        o_ += QStringLiteral(" LIMIT 2))");
+        o_ += q.limit.isEmpty() ? QStringLiteral(" LIMIT 2))") : QStringLiteral(") LIMIT 2))");
     }
 
     // One branch of aggregates without GROUP BY: exactly one row.

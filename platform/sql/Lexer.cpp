@@ -53,6 +53,32 @@ public:
 
 private:
     QChar at(qsizetype k) const { return k < s_.size() ? s_[k] : QChar(); }
+
+    // q'[...]': the text between a delimiter and its closing twin followed
+    // by a quote, taken as written; brackets close with their pair.
+    void quoted(Token& t)
+    {
+        advance(); // q
+        advance(); // '
+        const QChar open = s_[i_];
+        if (open.isSpace())
+            fail(QStringLiteral("A quoted literal needs a delimiter"), t.pos);
+        const QChar close = open == u'[' ? QChar(u']') : open == u'{' ? QChar(u'}') : open == u'(' ? QChar(u')')
+                          : open == u'<' ? QChar(u'>') : open;
+        advance();
+        for (;;) {
+            if (i_ >= s_.size())
+                fail(QStringLiteral("Unterminated text literal"), t.pos);
+            if (s_[i_] == close && at(i_ + 1) == u'\'') {
+                advance();
+                advance();
+                break;
+            }
+            t.text += s_[i_];
+            advance();
+        }
+        t.kind = Tok::String;
+    }
     Pos pos() const { return {line_, int(i_ - lineStart_) + 1}; }
 
     void advance()
@@ -92,6 +118,10 @@ private:
     void lexOne(Token& t)
     {
         const QChar c = s_[i_];
+        if ((c == u'q' || c == u'Q') && at(i_ + 1) == u'\'' && i_ + 2 < s_.size()) {
+            quoted(t);
+            return;
+        }
         if (isNameStart(c)) {
             const qsizetype start = i_;
             while (i_ < s_.size() && isNameChar(s_[i_]))

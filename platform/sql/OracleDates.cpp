@@ -210,6 +210,28 @@ void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultNumber(ctx, result);
 }
 
+// Whole months when both days are the same day of the month or both the
+// last one; otherwise the difference of the days (and times) over 31.
+void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto args = twoNumbers(ctx, argv);
+    if (!args)
+        return;
+    const DateParts a = dateParts(args->first), b = dateParts(args->second);
+    if (!a.valid || !b.valid) {
+        sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
+        return;
+    }
+    const double months = (a.year - b.year) * 12 + (a.month - b.month);
+    const bool bothLast = a.day == daysInMonth(a.year, a.month) && b.day == daysInMonth(b.year, b.month);
+    if (a.day == b.day || bothLast) {
+        resultNumber(ctx, months);
+        return;
+    }
+    auto dayWithTime = [](const DateParts& p) { return p.day + (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0; };
+    sqlite3_result_double(ctx, months + (dayWithTime(a) - dayWithTime(b)) / 31.0);
+}
+
 void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     bool failed = false;
@@ -242,6 +264,7 @@ void registerDateFunctions(sqlite3* db, bool& ok)
         {"ora_trunc_date", 1, truncDate}, {"ora_trunc_date", 2, truncDate},
         {"ora_round_date", 1, roundDate}, {"ora_round_date", 2, roundDate},
         {"ora_add_months", 2, addMonths}, {"ora_last_day", 1, lastDay},
+        {"ora_months_between", 2, monthsBetween},
     };
     for (const Entry& e : entries)
         ok = ok && registerFunction(db, e.name, e.args, e.fn);

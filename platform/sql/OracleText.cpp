@@ -285,6 +285,58 @@ void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, out);
 }
 
+// Each letter after a character that is no letter or digit upper case, the
+// others lower case.
+void initcap(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    QString s = text(argv[0]);
+    bool wordStart = true;
+    for (QChar& c : s) {
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = !c.isLetterOrNumber();
+    }
+    resultText(ctx, s);
+}
+
+// TRANSLATE(s, from, to): each character of `from` becomes the one at its
+// place in `to`, or goes when `to` is shorter. NULL when any argument is.
+void translate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto s = textArg(argv[0]);
+    const auto from = textArg(argv[1]);
+    const auto to = textArg(argv[2]);
+    if (!s || !from || !to) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString out;
+    out.reserve(s->size());
+    for (const QChar c : *s) {
+        const qsizetype k = from->indexOf(c);
+        if (k < 0)
+            out += c;
+        else if (k < to->size())
+            out += to->at(k);
+    }
+    resultText(ctx, out);
+}
+
+// The code of the first character in the database's character set (UTF-8):
+// its bytes read as one number, as Oracle gives it.
+void ascii(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto s = textArg(argv[0]);
+    if (!s) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qsizetype n = s->at(0).isHighSurrogate() && s->size() > 1 ? 2 : 1;
+    qint64 code = 0;
+    for (const char byte : s->left(n).toUtf8())
+        code = code * 256 + static_cast<unsigned char>(byte);
+    sqlite3_result_int64(ctx, code);
+}
+
 void toText(sqlite3_context* ctx, int, sqlite3_value** argv) { resultText(ctx, text(ctx, argv[0])); }
 
 } // namespace
@@ -305,6 +357,7 @@ void registerTextFunctions(sqlite3* db, bool& ok)
         {"ora_trim", 1, trim}, {"ora_ltrim", 1, ltrim}, {"ora_ltrim", 2, ltrim},
         {"ora_rtrim", 1, rtrim}, {"ora_rtrim", 2, rtrim},
         {"ora_replace", 2, replace}, {"ora_replace", 3, replace}, {"ora_text", 1, toText},
+        {"ora_initcap", 1, initcap}, {"ora_translate", 3, translate}, {"ora_ascii", 1, ascii},
     };
     for (const Entry& e : entries)
         ok = ok && registerFunction(db, e.name, e.args, e.fn);

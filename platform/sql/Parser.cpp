@@ -14,7 +14,7 @@ namespace {
 const QSet<QString>& reservedWords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+        QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("FETCH"),
         QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("MINUS"), QStringLiteral("INTERSECT"),
         QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("AND"), QStringLiteral("OR"),
         QStringLiteral("NOT"), QStringLiteral("ON"), QStringLiteral("JOIN"), QStringLiteral("LEFT"),
@@ -336,6 +336,19 @@ private:
             next();
             expectWord(u"BY");
             q->orderBy = orderList();
+        }
+        if (atWord(u"FETCH")) {
+            // FETCH FIRST|NEXT n ROW|ROWS ONLY, after the ORDER BY.
+            next();
+            if (!acceptWord(u"FIRST"))
+                expectWord(u"NEXT");
+            if (peek().kind != Tok::Number || peek().text.contains(u'.') || peek().text.contains(u'e', Qt::CaseInsensitive))
+                unsupported(QStringLiteral("FETCH FIRST without a whole number of rows"), peek().pos);
+            q->limit = peek().text;
+            next();
+            if (!acceptWord(u"ROWS"))
+                expectWord(u"ROW");
+            expectWord(u"ONLY");
         }
         if (atWord(u"FOR") || atWord(u"FETCH") || atWord(u"OFFSET"))
             unsupported(peek().text, peek().pos);

@@ -209,6 +209,22 @@ const Case kCases[] = {
      "SELECT COUNT(*) FROM DUAL WHERE 10 = '010' AND '9' < 10 AND 10 BETWEEN '9' AND '10' AND 10 IN ('010', 'x1')", "1"},
     {"GreatestAndLeastInTheFirstArgumentsType", "SELECT GREATEST(10, '9'), LEAST(10, '9', 11), GREATEST('10', 9) FROM DUAL", "10|9|9"},
 
+    // Common Oracle beyond the module's statements.
+    {"ConcatInitcapTranslateAscii",
+     "SELECT CONCAT('a', NULL), CONCAT(1, 'b'), INITCAP('joão da SILVA-neto'), TRANSLATE('a-b.c', '-.', '_'), ASCII('A'), ASCII('ç'), "
+     "NVL(TRANSLATE('abc', 'abc', ''), 'null') FROM DUAL",
+     "a|1b|João Da Silva-Neto|a_bc|65|50087|null"},
+    {"MonthsBetween",
+     "SELECT MONTHS_BETWEEN(TO_DATE('31/03/2024','DD/MM/YYYY'), TO_DATE('29/02/2024','DD/MM/YYYY')), "
+     "MONTHS_BETWEEN(TO_DATE('15/03/2024','DD/MM/YYYY'), TO_DATE('15/01/2024','DD/MM/YYYY')), "
+     "ROUND(MONTHS_BETWEEN(TO_DATE('20/03/2024','DD/MM/YYYY'), TO_DATE('05/02/2024','DD/MM/YYYY')), 6) FROM DUAL",
+     "1|2|1.483871"},
+    {"FetchFirstAfterOrderBy",
+     "SELECT V.ID FROM VORNA.ETIQUETA V ORDER BY V.ID DESC FETCH FIRST 2 ROWS ONLY", "3 / 2"},
+    {"FetchFirstRowOfAScalarSubquery",
+     "SELECT (SELECT V.ID FROM VORNA.ETIQUETA V ORDER BY V.ID FETCH NEXT 1 ROW ONLY) FROM DUAL", "1"},
+    {"AlternativeQuoting", "SELECT q'[it's]', Q'{a]b}', q'!x!' FROM DUAL", "it's|a]b|x"},
+
     {"ProductFilterWithDecode",
      "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = DECODE(:P, 0, V.CODIGO, :P) ORDER BY 1", "1 / 3"},
 };

@@ -100,6 +100,7 @@ const ErrorCase kErrors[] = {
     {"HierarchicalQuery", "SELECT V.ID\nFROM VORNA.ETIQUETA V\n  CONNECT BY PRIOR V.ID = V.ID_ORDEM", "hierarchical query (CONNECT) (line 3, column 3)"},
     {"UnknownFunction", "SELECT FOO(1) FROM DUAL", "Unsupported construct: function FOO (line 1, column 8)"},
     {"Rownum", "SELECT V.ID FROM VORNA.ETIQUETA V WHERE ROWNUM < 2", "Unsupported construct: ROWNUM (line 1, column 41)"},
+    {"FetchWithOffset", "SELECT V.ID FROM VORNA.ETIQUETA V OFFSET 1 ROWS", "Unsupported construct: OFFSET (line 1, column 35)"},
     {"RightJoin", "SELECT 1 FROM DUAL A RIGHT JOIN DUAL B ON 1 = 1", "Unsupported construct: RIGHT JOIN (line 1, column 22)"},
     {"MarksOnTwoTables",
      "SELECT V.ID FROM VORNA.ETIQUETA V, VORNA_VEN.ORDEM_VENDA O WHERE V.ID_ORDEM(+) = O.ID_ORDEM_VENDA(+)", "ORA-01468"},
