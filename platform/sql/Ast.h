@@ -118,7 +118,7 @@ struct SelectCore {
 struct OutColumn {
     QString name;
     db::FieldType type = db::FieldType::Unknown;
-    QString typeFromParam; // see Expr::typeFromParam
+    QString typeFromParam = {}; // see Expr::typeFromParam
 };
 
 struct Query {
