@@ -126,7 +126,7 @@ double drawStraight(const report::Document& doc, const QString& path)
     QPainter painter(&writer);
     const double px = 1200 / 25.4;
     std::vector<QFont> fonts;
-    for (const report::FontSpec& f : doc.fonts) {
+    for (const report::FontDescription& f : doc.fonts) {
         QFont font(report::installedFamily(f.family));
         font.setPointSizeF(f.pointSize);
         font.setBold(f.bold);

@@ -53,7 +53,7 @@ public:
     double width = 0;
     double height = 0;
     bool visible = true;
-    FontSpec font;
+    FontDescription font;
     Align align = Align::Left;
     // Moves down with a control above it that stretches (a growing memo, or
     // for a sub-report the one printed before it), keeping the design gap.

@@ -36,13 +36,13 @@ const TextItem* Page::findText(const QString& text) const
     return nullptr;
 }
 
-int Document::fontIndex(const FontSpec& fontSpec)
+int Document::fontIndex(const FontDescription& fontDescription)
 {
     // Few distinct fonts per report: a linear search beats hashing here.
     for (std::size_t i = 0; i < fonts.size(); ++i)
-        if (fonts[i] == fontSpec)
+        if (fonts[i] == fontDescription)
             return int(i);
-    fonts.push_back(fontSpec);
+    fonts.push_back(fontDescription);
     return int(fonts.size() - 1);
 }
 

@@ -67,11 +67,11 @@ struct OutlineEntry {
 
 struct Document {
     QString name;
-    std::vector<FontSpec> fonts;
+    std::vector<FontDescription> fonts;
     std::vector<Page> pages;
     std::vector<OutlineEntry> outline; // in report order
 
-    int fontIndex(const FontSpec& fontSpec);
+    int fontIndex(const FontDescription& fontDescription);
     int pageCount() const { return int(pages.size()); }
     std::size_t memoryUsed() const;
 };

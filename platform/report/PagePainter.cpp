@@ -19,10 +19,10 @@ void paintPage(const Document& doc, int pageIndex, QPainter& painter, double pxP
 
     std::vector<QFont> fonts;
     fonts.reserve(doc.fonts.size());
-    for (const FontSpec& fontSpec : doc.fonts) {
-        QFont f = qfontFor(fontSpec);
+    for (const FontDescription& fontDescription : doc.fonts) {
+        QFont f = qfontFor(fontDescription);
         // pointSize * dpi / 72 device pixels must equal pointSize in mm times pxPerMm.
-        f.setPointSizeF(fontSpec.pointSize * kMmPerPoint * pxPerMm * 72.0 / dpiY);
+        f.setPointSizeF(fontDescription.pointSize * kMmPerPoint * pxPerMm * 72.0 / dpiY);
         fonts.push_back(f);
     }
 

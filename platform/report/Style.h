@@ -11,7 +11,7 @@ enum class Align { Left, Right, Center };
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
 
-struct FontSpec {
+struct FontDescription {
     QString family = QStringLiteral("Arial");
     double pointSize = 8.0;
     bool bold = false;
@@ -19,7 +19,7 @@ struct FontSpec {
     bool underline = false;
     QColor color = Qt::black;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontDescription&) const = default;
 };
 
 // The family actually installed for a designed one: Arial is metric-compatible

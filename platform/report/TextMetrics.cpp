@@ -24,36 +24,36 @@ const QImage& referenceDevice()
 
 double pxToMm(double px) { return px * 25.4 / kDpi; }
 
-QFontMetricsF metricsFor(const FontSpec& fontSpec)
+QFontMetricsF metricsFor(const FontDescription& fontDescription)
 {
-    return QFontMetricsF(qfontFor(fontSpec), &referenceDevice());
+    return QFontMetricsF(qfontFor(fontDescription), &referenceDevice());
 }
 
 } // namespace
 
-QFont qfontFor(const FontSpec& fontSpec)
+QFont qfontFor(const FontDescription& fontDescription)
 {
-    QFont f(installedFamily(fontSpec.family));
-    f.setPointSizeF(fontSpec.pointSize);
-    f.setBold(fontSpec.bold);
-    f.setItalic(fontSpec.italic);
-    f.setUnderline(fontSpec.underline);
+    QFont f(installedFamily(fontDescription.family));
+    f.setPointSizeF(fontDescription.pointSize);
+    f.setBold(fontDescription.bold);
+    f.setItalic(fontDescription.italic);
+    f.setUnderline(fontDescription.underline);
     // Unhinted outlines scale linearly, so a width measured here holds on every device.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
-double TextMetrics::width(const FontSpec& font, const QString& text)
+double TextMetrics::width(const FontDescription& font, const QString& text)
 {
     return pxToMm(metricsFor(font).horizontalAdvance(text));
 }
 
-double TextMetrics::lineHeight(const FontSpec& font)
+double TextMetrics::lineHeight(const FontDescription& font)
 {
     return pxToMm(metricsFor(font).lineSpacing());
 }
 
-QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double width, WrapMode mode)
+QStringList TextMetrics::wrap(const FontDescription& font, const QString& text, double width, WrapMode mode)
 {
     const QFontMetricsF fm = metricsFor(font);
     const double limit = width * kDpi / 25.4;

@@ -12,16 +12,16 @@ namespace report {
 
 enum class WrapMode { Words, AnyCharacter };
 
-// The QFont that draws a FontSpec; its point size still has to be scaled for
+// The QFont that draws a FontDescription; its point size still has to be scaled for
 // the target device.
-QFont qfontFor(const FontSpec& fontSpec);
+QFont qfontFor(const FontDescription& fontDescription);
 
 class TextMetrics {
 public:
-    static double width(const FontSpec& font, const QString& text);
-    static double lineHeight(const FontSpec& font);
+    static double width(const FontDescription& font, const QString& text);
+    static double lineHeight(const FontDescription& font);
     // Breaks text into lines no wider than width; explicit line breaks are kept.
-    static QStringList wrap(const FontSpec& font, const QString& text, double width, WrapMode mode);
+    static QStringList wrap(const FontDescription& font, const QString& text, double width, WrapMode mode);
 };
 
 } // namespace report

@@ -33,7 +33,7 @@ namespace {
 
 QRectF matchedPart(const Document& doc, const TextItem& t, int from, int length)
 {
-    const FontSpec& font = doc.fonts.at(std::size_t(t.font));
+    const FontDescription& font = doc.fonts.at(std::size_t(t.font));
     const double whole = TextMetrics::width(font, t.text);
     const double before = TextMetrics::width(font, t.text.left(from));
     const double part = TextMetrics::width(font, t.text.mid(from, length));

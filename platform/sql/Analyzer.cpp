@@ -384,7 +384,7 @@ private:
                 unsupported(QStringLiteral("analytic or aggregate call of %1").arg(e.parts.join(u'.')), e.pos);
             return;
         }
-        const FunctionSpec* f = findFunction(e.parts.first());
+        const FunctionEntry* f = findFunction(e.parts.first());
         if (!f)
             unsupported(QStringLiteral("function %1").arg(e.parts.first()), e.pos);
         const int n = int(e.args.size());

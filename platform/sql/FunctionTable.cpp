@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kMany = 255;
 
-const FunctionSpec kFunctions[] = {
+const FunctionEntry kFunctions[] = {
     {u"ABS", u"abs", 1, 1, ResultType::FirstArg},
     {u"ADD_MONTHS", u"ora_add_months", 2, 2, ResultType::DateTime},
     {u"AVG", u"avg", 1, 1, ResultType::Float, Special::None, true},
@@ -57,11 +57,11 @@ const FunctionSpec kFunctions[] = {
 
 } // namespace
 
-const FunctionSpec* findFunction(QStringView oracleName)
+const FunctionEntry* findFunction(QStringView oracleName)
 {
-    static const QHash<QString, const FunctionSpec*> index = [] {
-        QHash<QString, const FunctionSpec*> h;
-        for (const FunctionSpec& f : kFunctions)
+    static const QHash<QString, const FunctionEntry*> index = [] {
+        QHash<QString, const FunctionEntry*> h;
+        for (const FunctionEntry& f : kFunctions)
             h.insert(QString::fromUtf16(f.oracle), &f);
         return h;
     }();

@@ -13,7 +13,7 @@ enum class ResultType { Text, Float, DateTime, FirstArg, Special };
 // Functions whose translation is more than a renamed call.
 enum class Special { None, Decode, Nvl, Nvl2, Trunc, ToChar, Round };
 
-struct FunctionSpec {
+struct FunctionEntry {
     const char16_t* oracle;
     const char16_t* sqlite;
     int minArgs;
@@ -25,6 +25,6 @@ struct FunctionSpec {
 };
 
 // The entry for an upper-case Oracle name, or null.
-const FunctionSpec* findFunction(QStringView oracleName);
+const FunctionEntry* findFunction(QStringView oracleName);
 
 } // namespace sql

@@ -346,7 +346,7 @@ private:
             o_ += u')';
             return;
         }
-        const FunctionSpec* f = findFunction(e.parts.first());
+        const FunctionEntry* f = findFunction(e.parts.first());
         switch (f->special) {
         case Special::Decode: decode(e); return;
         case Special::Nvl:
@@ -449,7 +449,7 @@ private:
         for (const SelectItem& item : q.branches.front().items) {
             if (!item.expr || item.expr->kind != ExprKind::Call || item.expr->over || item.expr->parts.size() != 1)
                 return false;
-            const FunctionSpec* f = findFunction(item.expr->parts.first());
+            const FunctionEntry* f = findFunction(item.expr->parts.first());
             if (!f || !f->aggregate || f->windowOnly)
                 return false;
         }

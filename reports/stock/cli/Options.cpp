@@ -10,13 +10,13 @@ namespace stock::cli {
 
 namespace {
 
-struct Spec {
+struct OptionRow {
     const char* name;
     const char* value; // null: a switch
     const char* help;
 };
 
-const Spec kSpecs[] = {
+const OptionRow kOptions[] = {
     {"db", "file", "The host database file."},
     {"user", "name", "The session's database user."},
     {"current-company", "n", "The session's current company (default: the database's default company)."},
@@ -84,7 +84,7 @@ QString usageText()
 {
     QString text = QStringLiteral("usage: est03-report --db FILE --break NAME [options] [-o FILE]\n"
                                   "       est03-report --list-breaks\n\n");
-    for (const Spec& s : kSpecs)
+    for (const OptionRow& s : kOptions)
         text += QStringLiteral("  --%1%2\n      %3\n")
                     .arg(QLatin1String(s.name), s.value ? QStringLiteral(" ") + QLatin1String(s.value) : QString(),
                          QString::fromUtf8(s.help));
@@ -98,7 +98,7 @@ Options parseOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const Spec& s : kSpecs) {
+    for (const OptionRow& s : kOptions) {
         QCommandLineOption option(QString::fromLatin1(s.name), QString::fromUtf8(s.help));
         if (s.value)
             option.setValueName(QString::fromLatin1(s.value));
@@ -110,7 +110,7 @@ Options parseOptions(const QStringList& arguments)
         throw UsageError{parser.errorText()};
     if (!parser.positionalArguments().isEmpty())
         throw UsageError{QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first())};
-    for (const Spec& s : kSpecs)
+    for (const OptionRow& s : kOptions)
         if (s.value && parser.values(QString::fromLatin1(s.name)).size() > 1)
             throw UsageError{QStringLiteral("--%1 given twice").arg(QLatin1String(s.name))};
     auto has = [&](const char* name) { return parser.isSet(QString::fromLatin1(name)); };

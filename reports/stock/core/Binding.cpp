@@ -25,8 +25,8 @@ db::Value flag(bool v) { return db::Value::fromFloat(v ? 1 : 0); }
 
 class Open {
 public:
-    Open(db::Query& query, const HandlerSpec& spec, const BindingContext& context)
-        : q(query), spec(spec), f(*context.filters), s(*context.state), summary(context.summary)
+    Open(db::Query& query, const HandlerRow& def, const BindingContext& context)
+        : q(query), def(def), f(*context.filters), s(*context.state), summary(context.summary)
     {
     }
 
@@ -36,7 +36,7 @@ public:
     // every step of every label list's open.
     void on(const char* block) { onList << QString::fromLatin1(block); }
     void set(const char* name, const db::Value& v) { binds.emplace_back(QString::fromLatin1(name), v); }
-    void switchOff() { offList = switchOffList(spec); }
+    void switchOff() { offList = switchOffList(def); }
     void apply()
     {
         const QString before = q.text();
@@ -51,10 +51,10 @@ public:
     db::Value row(const char* column) const
     {
         if (!summary || !summary->isOpen() || summary->eof())
-            throw std::logic_error(std::string(spec.statement) + ": its summary statement has no current row");
+            throw std::logic_error(std::string(def.statement) + ": its summary statement has no current row");
         const int index = summary->fieldIndex(QString::fromLatin1(column));
         if (index < 0)
-            throw std::invalid_argument(std::string(spec.statement) + ": the summary row has no column " + column);
+            throw std::invalid_argument(std::string(def.statement) + ": the summary row has no column " + column);
         const db::Value v = summary->currentValue(index);
         return v.isNull() || v.toText().isEmpty() ? db::Value() : v;
     }
@@ -69,8 +69,8 @@ public:
     }
 
     bool inUse(double flagValue) const { return flagValue > 0; }
-    bool has(unsigned key) const { return spec.keys & key; }
-    bool trait(unsigned t) const { return spec.traits & t; }
+    bool has(unsigned key) const { return def.keys & key; }
+    bool trait(unsigned t) const { return def.traits & t; }
 
     void company(bool bind)
     {
@@ -199,7 +199,7 @@ public:
     }
 
     db::Query& q;
-    const HandlerSpec& spec;
+    const HandlerRow& def;
     const StockFilters& f;
     const RunState& s;
     const db::Query* summary;
@@ -328,7 +328,7 @@ void listHandler(Open& o)
         }
     }
     o.warehouseFromFilter();
-    if (o.spec.shape == Shape::AnalyticList && !o.trait(NoAddressSplit) && f.chkAgruparEnderecadas)
+    if (o.def.shape == Shape::AnalyticList && !o.trait(NoAddressSplit) && f.chkAgruparEnderecadas)
         o.on("P_QUEBRA_ENDERECAMENTO");
     o.lists();
     if (o.inUse(o.s.vUtilizaFiltroDataBase)) {
@@ -386,12 +386,12 @@ void selfBoundHandler(Open& o)
     o.inStockOnly();
 }
 
-void runHandler(db::Query& query, const HandlerSpec& spec, const BindingContext& context)
+void runHandler(db::Query& query, const HandlerRow& def, const BindingContext& context)
 {
     if (!context.filters || !context.state)
-        throw std::logic_error(std::string(spec.statement) + ": opened without filters");
-    Open o(query, spec, context);
-    switch (spec.shape) {
+        throw std::logic_error(std::string(def.statement) + ": opened without filters");
+    Open o(query, def, context);
+    switch (def.shape) {
     case Shape::Summary: summaryHandler(o); break;
     case Shape::AnalyticList:
     case Shape::AddressedList: listHandler(o); break;
@@ -408,15 +408,15 @@ QStringList handledStatements() { return handledStatementNames(); }
 
 std::function<void(db::Query&)> beforeOpenHandler(const QString& name, const BindingContext& context)
 {
-    const HandlerSpec* spec = handlerSpecByHandlerName(name);
-    if (!spec)
+    const HandlerRow* def = handlerRowByHandlerName(name);
+    if (!def)
         throw std::invalid_argument("Unknown before-open handler: " + name.toStdString());
-    return [spec, context](db::Query& q) { runHandler(q, *spec, context); };
+    return [def, context](db::Query& q) { runHandler(q, *def, context); };
 }
 
 void prepareStatement(db::Query& query, const QString& statement, const BindingContext& context)
 {
-    if (!handlerSpec(statement))
+    if (!handlerRow(statement))
         throw std::invalid_argument("No before-open handler for statement: " + statement.toStdString());
     query.close();
     query.setText(statementText(statement));

@@ -15,7 +15,7 @@ constexpr unsigned kProdutoKeys = KeyDia | KeySif | KeyValidade;
 constexpr unsigned kLoteKeys = KeyDia | KeySif | KeyLoteSeparacao;
 
 // clang-format off
-const std::array<HandlerSpec, 43> kHandlers{{
+const std::array<HandlerRow, 43> kHandlers{{
     {"Q_Contrato", S, nullptr, 0, 0},
     {"Q_Linha", S, nullptr, 0, 0},
     {"Q_Camara", S, nullptr, 0, 0},
@@ -67,49 +67,49 @@ const QString kSuffix = QStringLiteral("BeforeOpen");
 
 } // namespace
 
-const HandlerSpec* handlerSpec(const QString& statement)
+const HandlerRow* handlerRow(const QString& statement)
 {
-    for (const HandlerSpec& h : kHandlers)
+    for (const HandlerRow& h : kHandlers)
         if (statement == QLatin1String(h.statement))
             return &h;
     return nullptr;
 }
 
-const HandlerSpec* handlerSpecByHandlerName(const QString& handlerName)
+const HandlerRow* handlerRowByHandlerName(const QString& handlerName)
 {
     if (!handlerName.endsWith(kSuffix))
         return nullptr;
-    return handlerSpec(handlerName.chopped(kSuffix.size()));
+    return handlerRow(handlerName.chopped(kSuffix.size()));
 }
 
 QStringList handledStatementNames()
 {
     QStringList names;
-    for (const HandlerSpec& h : kHandlers)
+    for (const HandlerRow& h : kHandlers)
         names << QString::fromLatin1(h.statement);
     return names;
 }
 
-QStringList switchOffList(const HandlerSpec& spec)
+QStringList switchOffList(const HandlerRow& def)
 {
-    if (spec.shape == Shape::Summary || spec.shape == Shape::SelfBound) {
+    if (def.shape == Shape::Summary || def.shape == Shape::SelfBound) {
         QStringList names{"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA",
                           "P_CODIGO_EMPRESA", "P_ALMOXARIFADO", "P_LOTE_ABATE", "P_ESPECIE_MOVIMENTO",
                           "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA",
                           "P_ORDER_CODIGO", "P_ORDER_DESCRICAO"};
-        if (spec.traits & ExpiryOrderings)
+        if (def.traits & ExpiryOrderings)
             names << "P_ORDER_VALIDADECOD" << "P_ORDER_VALIDADEDESC";
-        if (spec.shape == Shape::SelfBound)
+        if (def.shape == Shape::SelfBound)
             names << "P_ENDERECO_ALMOXARIFADO" << "P_PESQUISA_CAMARA_RUA" << "P_PESQUISA_CAMARA_COLUNA"
                   << "P_PESQUISA_CAMARA_NIVEL" << "P_PESQUISA_CAMARA_APTO";
         names << "P_DATA_EMBALAGEM" << "P_CANCELADO" << "P_EXPEDIDO";
         return names;
     }
     QStringList names{"P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA"};
-    if (spec.traits & TraceBlocks)
+    if (def.traits & TraceBlocks)
         names << "P_RASTREABILIDADE" << "SEM_RASTREABILIDADE";
     names << "P_CODIGO_EMPRESA" << "P_ALMOXARIFADO";
-    if (spec.shape == Shape::AnalyticList && !(spec.traits & NoAddressSplit))
+    if (def.shape == Shape::AnalyticList && !(def.traits & NoAddressSplit))
         names << "P_QUEBRA_ENDERECAMENTO";
     names << "P_LOTE_ABATE" << "P_ESPECIE_MOVIMENTO" << "P_MIX_PRODUTO" << "P_DATA_BASE" << "P_ID_TIPO_CONSERVACAO"
           << "P_DISPONIVEL_VENDA" << "P_DATA_EMBALAGEM" << "P_CANCELADO" << "P_EXPEDIDO";

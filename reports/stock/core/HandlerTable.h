@@ -37,7 +37,7 @@ enum Trait : unsigned {
     TraceBlocks = 1u << 5,         // P_RASTREABILIDADE, SEM_RASTREABILIDADE blocks
 };
 
-struct HandlerSpec {
+struct HandlerRow {
     const char* statement;
     Shape shape;
     const char* summary; // label lists: the statement whose row keys them
@@ -45,12 +45,12 @@ struct HandlerSpec {
     unsigned traits;
 };
 
-// The spec of a statement; null for one without a handler.
-const HandlerSpec* handlerSpec(const QString& statement);
-const HandlerSpec* handlerSpecByHandlerName(const QString& handlerName);
+// The def of a statement; null for one without a handler.
+const HandlerRow* handlerRow(const QString& statement);
+const HandlerRow* handlerRowByHandlerName(const QString& handlerName);
 QStringList handledStatementNames();
 
 // Every block name a handler switches off first, in call order.
-QStringList switchOffList(const HandlerSpec& spec);
+QStringList switchOffList(const HandlerRow& def);
 
 } // namespace stock

@@ -17,7 +17,7 @@ using report::Align;
 
 double lineHeight(double pointSize, bool bold)
 {
-    report::FontSpec f;
+    report::FontDescription f;
     f.pointSize = pointSize;
     f.bold = bold;
     return report::TextMetrics::lineHeight(f);

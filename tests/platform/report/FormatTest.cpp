@@ -50,7 +50,7 @@ TEST(DateFormat, ReadsMonthsAndMinutesAsTheDesignerWritesThem)
 
 TEST(TextWrap, BreaksAtWordsOrAtAnyCharacter)
 {
-    FontSpec font;
+    FontDescription font;
     font.pointSize = 10;
     const QString text = "ORDEM-12345678901234567890 VENDA NUMERO";
     const double width = TextMetrics::width(font, "ORDEM-1234");
@@ -67,8 +67,8 @@ TEST(TextWrap, BreaksAtWordsOrAtAnyCharacter)
 
 TEST(TextMetrics, ArialMeasuresAsLiberationSans)
 {
-    FontSpec arial;
-    FontSpec liberation;
+    FontDescription arial;
+    FontDescription liberation;
     liberation.family = "Liberation Sans";
     EXPECT_DOUBLE_EQ(TextMetrics::width(arial, "Estoque 1.234,500"), TextMetrics::width(liberation, "Estoque 1.234,500"));
     EXPECT_GT(TextMetrics::width(arial, "Estoque"), 5.0); // about 10 mm at 8 pt

@@ -112,7 +112,7 @@ TEST_P(Navigation, AHitCoversTheMatchedPartOfItsRun)
     });
     ASSERT_NE(it, order.end());
     const auto& ov = std::get<TextItem>(doc.pages[std::size_t(it->pageIndex)].items[std::size_t(it->itemIndex)]);
-    const FontSpec& font = doc.fonts[std::size_t(ov.font)];
+    const FontDescription& font = doc.fonts[std::size_t(ov.font)];
     EXPECT_NEAR(it->rect.left(), ov.rect.left() + TextMetrics::width(font, "OV "), 0.01);
     EXPECT_NEAR(it->rect.width(), TextMetrics::width(font, "2"), 0.01);
 

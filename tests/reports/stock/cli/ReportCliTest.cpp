@@ -97,7 +97,7 @@ QString keyOf(const QString& cell)
 
 double value(const Csv& csv, int row, const QString& column) { return csv.at(row, column).toDouble(); }
 
-Groups groupsOf(const Csv& csv, const SummarySpec& s)
+Groups groupsOf(const Csv& csv, const SummaryDefinition& s)
 {
     Groups groups;
     for (int r = 0; r < csv.rows.size(); ++r) {
@@ -220,10 +220,10 @@ TEST_F(ReportCli, CsvOfEveryBreakCarriesTheComputedTotals)
         const Result r = run(arguments);
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         const Csv csv = parseCsv(r.out);
-        const SummarySpec& spec = summarySpec(QString::fromLatin1(stock::variantFor(b.quebra).mainQuery));
-        const Groups expected = stock->expected(spec, f, fixtureToday());
+        const SummaryDefinition& def = summaryDefinition(QString::fromLatin1(stock::variantFor(b.quebra).mainQuery));
+        const Groups expected = stock->expected(def, f, fixtureToday());
         EXPECT_FALSE(expected.empty());
-        EXPECT_EQ(groupsOf(csv, spec), expected);
+        EXPECT_EQ(groupsOf(csv, def), expected);
     }
 }
 

@@ -34,7 +34,7 @@ std::optional<QString> textOf(db::Query& q, const char* column)
 }
 
 // The keys the computation knows, read from the summary's current row.
-RowKeys keysOfRow(db::Query& q, const ListSpec& list, bool quebraSif)
+RowKeys keysOfRow(db::Query& q, const ListDefinition& list, bool quebraSif)
 {
     RowKeys k;
     k.produto = q.fieldByName("SEQUENCIAL_PRODUTO").asInteger();
@@ -100,9 +100,9 @@ QString describe(const RowKeys& k)
 }
 
 // Every step-th row of the list's summary; returns how many rows were checked.
-int checkList(StockDatabase& stand, const ListSpec& analytic, const StockFilters& filters, int step)
+int checkList(StockDatabase& stand, const ListDefinition& analytic, const StockFilters& filters, int step)
 {
-    const ListSpec* twin = addressedTwin(analytic);
+    const ListDefinition* twin = addressedTwin(analytic);
     const bool byCaixa = !analytic.hasId || (twin && !twin->hasId);
     const LabelStock& stock = stand.stock();
     StockFilters all = filters;
@@ -130,7 +130,7 @@ int checkList(StockDatabase& stand, const ListSpec& analytic, const StockFilters
         stocktest::openList(a, analytic.name, all, state, summary);
         const auto everyLabel = stocktest::listedIds(a, byCaixa);
         EXPECT_TRUE(inProductionOrder(a));
-        if (analytic.joins != ListSpec::Joins::Lot) {
+        if (analytic.joins != ListDefinition::Joins::Lot) {
             for (const auto& [id, n] : everyLabel)
                 EXPECT_EQ(n, 1) << "label " << id << " listed more than once";
         }
@@ -164,7 +164,7 @@ int checkList(StockDatabase& stand, const ListSpec& analytic, const StockFilters
 int checkEveryList(StockDatabase& stand, const StockFilters& f, int step = 1)
 {
     int checked = 0;
-    for (const ListSpec& list : labelLists())
+    for (const ListDefinition& list : labelLists())
         if (list.analytic)
             checked += checkList(stand, list, f, step);
     return checked;
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(EachFilterAlone, FixtureFilter, ::testing::ValuesIn(kFi
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The summary row with these keys, the list opened under it.
-std::map<qint64, int> listUnder(StockDatabase& stand, const ListSpec& list, const StockFilters& f, const RowKeys& keys,
+std::map<qint64, int> listUnder(StockDatabase& stand, const ListDefinition& list, const StockFilters& f, const RowKeys& keys,
                                 db::Query& q)
 {
     auto report = stocktest::openSummary(stand.database(), stock::summaryOfList(list.name), f);
@@ -323,7 +323,7 @@ TEST_F(FixtureStock, KnownLabelsUnderKnownRows)
         SCOPED_TRACE(k.list);
         StockFilters f;
         k.set(f);
-        const ListSpec& list = labelList(k.list);
+        const ListDefinition& list = labelList(k.list);
         db::Query q(&stand->database());
         EXPECT_EQ(listUnder(*stand, list, f, k.keys, q), k.ids);
         EXPECT_EQ(stand->stock().expected(list, stand->stock().read(f), k.keys, stand->today(), !list.hasId), k.ids);
@@ -332,7 +332,7 @@ TEST_F(FixtureStock, KnownLabelsUnderKnownRows)
 
 TEST_F(FixtureStock, TendalLabelShowsItsOwnWeightAndDateInOrder)
 {
-    const ListSpec& list = labelList("Q_LinhaAna");
+    const ListDefinition& list = labelList("Q_LinhaAna");
     db::Query q(&stand->database());
     listUnder(*stand, list, StockFilters{}, row(4, [](RowKeys& k) { k.linha = 1; }), q);
     ASSERT_EQ(q.recordCount(), 2);

@@ -25,13 +25,13 @@ QSet<QString> paramsOf(const QString& text)
     return names;
 }
 
-int branchesOf(const ListSpec& list) { return list.joins == ListSpec::Joins::Classification ? 3 : 2; }
+int branchesOf(const ListDefinition& list) { return list.joins == ListDefinition::Joins::Classification ? 3 : 2; }
 
-QSet<QString> unconditionalParams(const ListSpec& list)
+QSet<QString> unconditionalParams(const ListDefinition& list)
 {
     QSet<QString> names{"P_SEQUENCIAL_PRODUTO", "P_TENDAL", "P_DIA_ESTOQUE_INI", "P_DIA_ESTOQUE_FIM",
                         "FILTRA_SIF", "FILTRA_PROD_BLOQ", "FILTRA_DATA_BASE"};
-    if (list.joins != ListSpec::Joins::Classification)
+    if (list.joins != ListDefinition::Joins::Classification)
         names += QSet<QString>{"P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"};
     if (list.keySif)
         names += QSet<QString>{"P_QUEBRA_SIF", "P_CODIGO_SIF"};
@@ -40,18 +40,18 @@ QSet<QString> unconditionalParams(const ListSpec& list)
     // The keys that split a summary row beyond the list's own keys.
     if (list.name.startsWith(QLatin1String("Q_ProdutoAna")))
         names += QSet<QString>{"P_DIAS_VALIDADE", "P_QUEBRA_VALIDADE", "P_DATA_VALIDADE", "P_VALIDADE_BASE"};
-    if (list.joins == ListSpec::Joins::Lot)
+    if (list.joins == ListDefinition::Joins::Lot)
         names.insert("P_ETIQUETA_LOTE");
     if (list.name.startsWith(QLatin1String("Q_DataEmbalagemAna")))
         names.insert("P_DATA_ETIQUETA");
-    if (list.joins == ListSpec::Joins::Classification)
+    if (list.joins == ListDefinition::Joins::Classification)
         names.insert("P_QUALIDADE_CARCACA");
     if (list.name.startsWith(QLatin1String("Q_NomenclaturaAna")))
         names.insert("P_CODIGO_NOMENCLATURA");
     return names;
 }
 
-QStringList expectedBlocks(const ListSpec& list)
+QStringList expectedBlocks(const ListDefinition& list)
 {
     QStringList names{"P_CANCELADO", "P_EXPEDIDO", "P_CODIGO_EMPRESA", "P_LINHA", "P_CONTRATO", "SEM_CONTRATO",
                       "P_CAMARA", "P_SEM_CAMARA"};
@@ -67,7 +67,7 @@ QStringList expectedBlocks(const ListSpec& list)
 
 TEST(LabelListStatement, SwitchingEveryBlockOffAndOnRestoresTheDesignedText)
 {
-    for (const ListSpec& list : labelLists()) {
+    for (const ListDefinition& list : labelLists()) {
         SCOPED_TRACE(list.name.toStdString());
         const QString designed = stock::statementText(list.name);
         const QStringList names = stocktest::blockNames(designed);
@@ -79,14 +79,14 @@ TEST(LabelListStatement, SwitchingEveryBlockOffAndOnRestoresTheDesignedText)
 
 TEST(LabelListStatement, HoldsEveryFilterBlockInEveryBranch)
 {
-    for (const ListSpec& list : labelLists()) {
+    for (const ListDefinition& list : labelLists()) {
         SCOPED_TRACE(list.name.toStdString());
         const QString designed = stock::statementText(list.name);
         EXPECT_EQ(stocktest::blockNames(designed), expectedBlocks(list));
         for (const QString& name : expectedBlocks(list)) {
             int expected = branchesOf(list);
             // The Tendal branch of the classification lists ignores the packing period.
-            if (name == QLatin1String("P_DATA_EMBALAGEM") && list.joins == ListSpec::Joins::Classification)
+            if (name == QLatin1String("P_DATA_EMBALAGEM") && list.joins == ListDefinition::Joins::Classification)
                 expected = 2;
             EXPECT_EQ(designed.count("/*" + name + "(I)*/"), expected) << name.toStdString();
             EXPECT_EQ(designed.count("/*" + name + "(F)*/"), expected) << name.toStdString();
@@ -96,7 +96,7 @@ TEST(LabelListStatement, HoldsEveryFilterBlockInEveryBranch)
 
 TEST(LabelListStatement, ParametersBoundBeforeAnyBlockStandOutsideEveryBlock)
 {
-    for (const ListSpec& list : labelLists()) {
+    for (const ListDefinition& list : labelLists()) {
         SCOPED_TRACE(list.name.toStdString());
         const QString designed = stock::statementText(list.name);
         const QString off = module::switchBlocks(designed, stocktest::blockNames(designed), false);
@@ -107,7 +107,7 @@ TEST(LabelListStatement, ParametersBoundBeforeAnyBlockStandOutsideEveryBlock)
 TEST(LabelListStatement, TranslatesAndRunsWithAllBlocksOnAndAllOff)
 {
     StockDatabase stand(StockDatabase::Data::Fixture, db::dayNumberFromDate(QDate(2026, 3, 10)));
-    for (const ListSpec& list : labelLists()) {
+    for (const ListDefinition& list : labelLists()) {
         const QString designed = stock::statementText(list.name);
         for (bool allOn : {true, false}) {
             SCOPED_TRACE(list.name.toStdString() + (allOn ? ", all blocks on" : ", all blocks off"));

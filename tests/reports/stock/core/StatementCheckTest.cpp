@@ -46,7 +46,7 @@ TEST_P(SummaryText, SwitchingEveryBlockOffAndOnRestoresTheDesignedText)
 
 TEST_P(SummaryText, BeforeOpenSwitchesOffEveryBlockTheTextHolds)
 {
-    const QStringList offList = stock::switchOffList(*stock::handlerSpec(GetParam()));
+    const QStringList offList = stock::switchOffList(*stock::handlerRow(GetParam()));
     for (const QString& block : blockNames(designed()))
         EXPECT_TRUE(offList.contains(block)) << block.toStdString();
 }

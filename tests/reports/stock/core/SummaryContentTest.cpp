@@ -99,7 +99,7 @@ const QList<FilterCase>& filterCases()
 
 // Runs every filter case on one statement, opened as its variant opens it,
 // and compares each with the computed groups.
-void checkEveryCase(StandInDatabase& stand, const SummaryStock& stock, const SummarySpec& summary, int* nonEmpty)
+void checkEveryCase(StandInDatabase& stand, const SummaryStock& stock, const SummaryDefinition& summary, int* nonEmpty)
 {
     for (const FilterCase& c : filterCases()) {
         SCOPED_TRACE(c.name);
@@ -113,9 +113,9 @@ void checkEveryCase(StandInDatabase& stand, const SummaryStock& stock, const Sum
     }
 }
 
-const QList<SummarySpec> specs = summarySpecs();
+const QList<SummaryDefinition> defs = summaryDefinitions();
 
-class SummaryOnFixture : public ::testing::TestWithParam<SummarySpec> {
+class SummaryOnFixture : public ::testing::TestWithParam<SummaryDefinition> {
 protected:
     static void SetUpTestSuite()
     {
@@ -140,7 +140,7 @@ TEST_P(SummaryOnFixture, EachFilterOnItsOwnGivesTheComputedTotals)
     EXPECT_GT(nonEmpty, 0) << "no case selected any label";
 }
 
-INSTANTIATE_TEST_SUITE_P(Summaries, SummaryOnFixture, ::testing::ValuesIn(specs),
+INSTANTIATE_TEST_SUITE_P(Summaries, SummaryOnFixture, ::testing::ValuesIn(defs),
                          [](const auto& info) { return info.param.name.toStdString(); });
 
 class SummaryOnGeneratedPlant : public SummaryOnFixture {
@@ -159,7 +159,7 @@ TEST_P(SummaryOnGeneratedPlant, EachFilterOnItsOwnGivesTheComputedTotals)
     EXPECT_GT(nonEmpty, filterCases().size() / 2) << "too few cases selected labels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Summaries, SummaryOnGeneratedPlant, ::testing::ValuesIn(specs),
+INSTANTIATE_TEST_SUITE_P(Summaries, SummaryOnGeneratedPlant, ::testing::ValuesIn(defs),
                          [](const auto& info) { return info.param.name.toStdString(); });
 
 // The two stock-age forms of the Tendal branch part only for a production
@@ -176,7 +176,7 @@ TEST(SummaryStockAge, TendalBranchUsesTheFormItsStatementNames)
     for (const auto& [name, key, boxes] : {std::tuple{"Q_Contrato", QStringList{"-", "4"}, 2},
                                            std::tuple{"Q_Linha", QStringList{"1", "4"}, 1}}) {
         SCOPED_TRACE(name);
-        const SummarySpec& summary = summarySpec(name);
+        const SummaryDefinition& summary = summaryDefinition(name);
         auto report = openSummary(stand.database(), name, f);
         const Groups got = actual(report->mainQuery(), summary);
         EXPECT_EQ(got, stock.expected(summary, f, stand.today()));

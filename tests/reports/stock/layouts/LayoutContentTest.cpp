@@ -134,7 +134,7 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
 
     // The grand totals are those of the independent computation.
     const QString statement = QString::fromLatin1(stock::variantFor(c.quebra).mainQuery);
-    const stocktest::Groups groups = fx.stock.expected(stocktest::summarySpec(statement), filters, fx.stand.today());
+    const stocktest::Groups groups = fx.stock.expected(stocktest::summaryDefinition(statement), filters, fx.stand.today());
     stocktest::Totals total;
     for (const auto& [key, t] : groups) {
         total.caixas += t.caixas;

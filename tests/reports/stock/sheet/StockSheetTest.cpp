@@ -122,7 +122,7 @@ TEST_P(StockSheet, StructureAndTotalsFollowTheReport)
 
     std::optional<stocktest::Groups> expected;
     try {
-        expected = Fixture::get().stock.expected(stocktest::summarySpec(prepared->variant().mainQuery), summaryFor(filters),
+        expected = Fixture::get().stock.expected(stocktest::summaryDefinition(prepared->variant().mainQuery), summaryFor(filters),
                                                  Fixture::get().stand.today());
     } catch (const std::invalid_argument&) {
     }

@@ -42,9 +42,9 @@ std::optional<QString> optText(Row r, int i)
 
 QString orEmpty(const Opt& v) { return v ? QString::number(*v) : QString(); }
 
-ListSpec listSpec(const QString& name, bool analytic, const std::function<void(ListSpec&)>& tune)
+ListDefinition listDefinition(const QString& name, bool analytic, const std::function<void(ListDefinition&)>& tune)
 {
-    ListSpec s;
+    ListDefinition s;
     s.name = name;
     s.analytic = analytic;
     s.addressedOnly = !analytic;
@@ -52,64 +52,64 @@ ListSpec listSpec(const QString& name, bool analytic, const std::function<void(L
     return s;
 }
 
-QList<ListSpec> buildLists()
+QList<ListDefinition> buildLists()
 {
-    using J = ListSpec::Joins;
-    const std::function<void(ListSpec&)> product = [](ListSpec&) {};
-    const std::function<void(ListSpec&)> byLine = [](ListSpec& s) { s.keyLinha = true; };
-    const std::function<void(ListSpec&)> byContract = [](ListSpec& s) {
+    using J = ListDefinition::Joins;
+    const std::function<void(ListDefinition&)> product = [](ListDefinition&) {};
+    const std::function<void(ListDefinition&)> byLine = [](ListDefinition& s) { s.keyLinha = true; };
+    const std::function<void(ListDefinition&)> byContract = [](ListDefinition& s) {
         s.keyContrato = true;
         s.almoxarifadoOuter = true;
     };
-    const std::function<void(ListSpec&)> byDay = [](ListSpec& s) {
+    const std::function<void(ListDefinition&)> byDay = [](ListDefinition& s) {
         s.keyDia = true;
         s.tendalAgeRange = true;
     };
-    const std::function<void(ListSpec&)> byDaySif = [](ListSpec& s) {
+    const std::function<void(ListDefinition&)> byDaySif = [](ListDefinition& s) {
         s.keyDia = s.keySif = true;
         s.tendalAgeRange = true;
     };
-    const std::function<void(ListSpec&)> byTrace = [](ListSpec& s) {
+    const std::function<void(ListDefinition&)> byTrace = [](ListDefinition& s) {
         s.keyLinha = s.keyRastreabilidade = true;
         s.tendalAgeRange = true;
         s.joins = J::Trace;
     };
-    const std::function<void(ListSpec&)> ranged = [](ListSpec& s) { s.tendalAgeRange = true; };
-    const std::function<void(ListSpec&)> slaughter = [](ListSpec& s) {
+    const std::function<void(ListDefinition&)> ranged = [](ListDefinition& s) { s.tendalAgeRange = true; };
+    const std::function<void(ListDefinition&)> slaughter = [](ListDefinition& s) {
         s.keyLinha = true;
         s.tendalAgeRange = true;
         s.hasId = false;
         s.joins = J::Classification;
     };
-    const std::function<void(ListSpec&)> lot = [](ListSpec& s) {
+    const std::function<void(ListDefinition&)> lot = [](ListDefinition& s) {
         s.keyDia = s.keySif = true;
         s.tendalAgeRange = true;
         s.joins = J::Lot;
     };
-    const std::function<void(ListSpec&)> warehouse = [](ListSpec& s) { s.keyAlmoxarifado = true; };
-    const std::function<void(ListSpec&)> supplier = [](ListSpec& s) {
+    const std::function<void(ListDefinition&)> warehouse = [](ListDefinition& s) { s.keyAlmoxarifado = true; };
+    const std::function<void(ListDefinition&)> supplier = [](ListDefinition& s) {
         s.keyDia = s.keyFornecedor = true;
         s.tendalAgeRange = true;
         s.joins = J::Supplier;
     };
-    const std::function<void(ListSpec&)> chamber = [](ListSpec& s) {
+    const std::function<void(ListDefinition&)> chamber = [](ListDefinition& s) {
         s.keyCamara = true;
         s.quebraBlock = false;
         s.addressedOnly = false;
     };
 
-    QList<ListSpec> lists;
-    auto pair = [&](const QString& ana, const QString& end, const std::function<void(ListSpec&)>& tune) {
-        lists << listSpec(ana, true, tune) << listSpec(end, false, tune);
+    QList<ListDefinition> lists;
+    auto pair = [&](const QString& ana, const QString& end, const std::function<void(ListDefinition&)>& tune) {
+        lists << listDefinition(ana, true, tune) << listDefinition(end, false, tune);
     };
     pair("Q_LinhaAna", "Q_LinhaAnaEnderecadas", byLine);
     pair("Q_ContratoAna", "Q_ContratoAnaEnderecadas", byContract);
     pair("Q_DataAna", "Q_DataAnaEnderecadas", byDay);
     pair("Q_DataEmbalagemAna", "Q_DataEmbalagemAnaEnderecadas", byDay);
     pair("Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", byDaySif);
-    lists << listSpec("Q_CamaraAna", true, chamber);
+    lists << listDefinition("Q_CamaraAna", true, chamber);
     // A copy of the chamber list that no report opens.
-    lists << listSpec("Q_CamaraAnaEnderecadas", false, chamber);
+    lists << listDefinition("Q_CamaraAnaEnderecadas", false, chamber);
     pair("Q_RastreabilidadeAna", "Q_RastreabilidadeAnaEnderecadas", byTrace);
     pair("Q_GrupoAna", "Q_GrupoAnaEnderecadas", product);
     lists.last().hasId = false;
@@ -130,21 +130,21 @@ bool inList(const Opt& v, const QList<T>& list)
 
 } // namespace
 
-const QList<ListSpec>& labelLists()
+const QList<ListDefinition>& labelLists()
 {
-    static const QList<ListSpec> lists = buildLists();
+    static const QList<ListDefinition> lists = buildLists();
     return lists;
 }
 
-const ListSpec& labelList(const QString& name)
+const ListDefinition& labelList(const QString& name)
 {
-    for (const ListSpec& s : labelLists())
+    for (const ListDefinition& s : labelLists())
         if (s.name == name)
             return s;
     throw std::invalid_argument("no such label list: " + name.toStdString());
 }
 
-const ListSpec* addressedTwin(const ListSpec& analytic)
+const ListDefinition* addressedTwin(const ListDefinition& analytic)
 {
     if (analytic.keyCamara)
         return nullptr;
@@ -309,10 +309,10 @@ LabelStock LabelStock::load(sqlite3* db)
     return stock;
 }
 
-int LabelStock::branchMatches(const StockLabel& l, const ListSpec& list, const Filters& f, const RowKeys* keys,
+int LabelStock::branchMatches(const StockLabel& l, const ListDefinition& list, const Filters& f, const RowKeys* keys,
                               double today) const
 {
-    using J = ListSpec::Joins;
+    using J = ListDefinition::Joins;
     const bool classification = list.joins == J::Classification;
     const double day = std::floor(today);
     const double age = day - std::floor(l.producao);
@@ -423,10 +423,10 @@ int LabelStock::branchMatches(const StockLabel& l, const ListSpec& list, const F
     return 1;
 }
 
-int LabelStock::matches(const StockLabel& l, const ListSpec& list, const Filters& f, const RowKeys* keys,
+int LabelStock::matches(const StockLabel& l, const ListDefinition& list, const Filters& f, const RowKeys* keys,
                         double today) const
 {
-    using J = ListSpec::Joins;
+    using J = ListDefinition::Joins;
     if (!list.almoxarifadoOuter && !empresaOfAlmoxarifado_.contains(l.almoxarifado))
         return 0;
     if (list.joins == J::Classification && !(l.linha && linhas_.contains(*l.linha)))
@@ -436,7 +436,7 @@ int LabelStock::matches(const StockLabel& l, const ListSpec& list, const Filters
     return list.joins == J::Lot ? l.loteSeparacaoMatches : 1;
 }
 
-RowKeys LabelStock::keysOf(const StockLabel& l, const ListSpec& list) const
+RowKeys LabelStock::keysOf(const StockLabel& l, const ListDefinition& list) const
 {
     RowKeys k;
     k.produto = l.produto;
@@ -459,7 +459,7 @@ RowKeys LabelStock::keysOf(const StockLabel& l, const ListSpec& list) const
     return k;
 }
 
-std::map<qint64, int> LabelStock::expected(const ListSpec& list, const Filters& f, const RowKeys& keys, double today,
+std::map<qint64, int> LabelStock::expected(const ListDefinition& list, const Filters& f, const RowKeys& keys, double today,
                                           bool byCaixa) const
 {
     std::map<qint64, int> ids;
@@ -469,11 +469,11 @@ std::map<qint64, int> LabelStock::expected(const ListSpec& list, const Filters& 
     return ids;
 }
 
-QList<RowKeys> LabelStock::rows(const ListSpec& list, const Filters& f, double today) const
+QList<RowKeys> LabelStock::rows(const ListDefinition& list, const Filters& f, double today) const
 {
     Filters all = f;
     all.agruparEnderecadas = false;
-    ListSpec every = list;
+    ListDefinition every = list;
     every.analytic = true;
     every.addressedOnly = false;
     QList<RowKeys> out;

@@ -53,7 +53,7 @@ struct RowKeys {
 };
 
 // What distinguishes one list from another.
-struct ListSpec {
+struct ListDefinition {
     QString name;
     bool analytic = true;
     bool quebraBlock = true;          // holds P_QUEBRA_ENDERECAMENTO (analytic lists)
@@ -68,13 +68,13 @@ struct ListSpec {
 };
 
 // Test names print the list's name.
-inline void PrintTo(const ListSpec& list, std::ostream* os) { *os << list.name.toStdString(); }
+inline void PrintTo(const ListDefinition& list, std::ostream* os) { *os << list.name.toStdString(); }
 
 // Every label list; the addressed twin of an analytic list follows it.
-const QList<ListSpec>& labelLists();
-const ListSpec& labelList(const QString& name);
+const QList<ListDefinition>& labelLists();
+const ListDefinition& labelList(const QString& name);
 // The analytic list's addressed twin (by name), or null for the chamber list.
-const ListSpec* addressedTwin(const ListSpec& analytic);
+const ListDefinition* addressedTwin(const ListDefinition& analytic);
 
 class LabelStock {
 public:
@@ -85,19 +85,19 @@ public:
     // The labels a list holds, by ID or by NUMERO_CAIXA,
     // each as often as the statement's joins repeat it; today is the
     // server's clock.
-    std::map<qint64, int> expected(const ListSpec& list, const Filters& f, const RowKeys& keys, double today,
+    std::map<qint64, int> expected(const ListDefinition& list, const Filters& f, const RowKeys& keys, double today,
                                    bool byCaixa) const;
     // The keys of the rows a break's summary would print under these
     // filters, as far as the list's keys go: one per distinct key tuple.
-    QList<RowKeys> rows(const ListSpec& list, const Filters& f, double today) const;
+    QList<RowKeys> rows(const ListDefinition& list, const Filters& f, double today) const;
 
 private:
     // How many rows of the list's statement the label gives (0: none);
     // keys null means "any row".
-    int matches(const StockLabel& l, const ListSpec& list, const Filters& f, const RowKeys* keys, double today) const;
-    int branchMatches(const StockLabel& l, const ListSpec& list, const Filters& f, const RowKeys* keys,
+    int matches(const StockLabel& l, const ListDefinition& list, const Filters& f, const RowKeys* keys, double today) const;
+    int branchMatches(const StockLabel& l, const ListDefinition& list, const Filters& f, const RowKeys* keys,
                       double today) const;
-    RowKeys keysOf(const StockLabel& l, const ListSpec& list) const;
+    RowKeys keysOf(const StockLabel& l, const ListDefinition& list) const;
 
     QList<StockLabel> labels_;
     QHash<qint64, qint64> empresaOfAlmoxarifado_;

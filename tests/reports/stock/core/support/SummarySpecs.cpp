@@ -19,10 +19,10 @@ QString k(const OptText& v) { return keyText(v); }
 bool lineJoin(const Label& l) { return l.linhaExiste; }
 bool warehouseJoin(const Label& l) { return l.empresa.has_value(); }
 
-SummarySpec make(const QString& name, QStringList keys, bool ageRange,
+SummaryDefinition make(const QString& name, QStringList keys, bool ageRange,
                  std::function<Key(const Label&, const Reading&, double)> key)
 {
-    SummarySpec s;
+    SummaryDefinition s;
     s.name = name;
     s.keyColumns = std::move(keys);
     s.tendalAgeRange = ageRange;
@@ -30,42 +30,42 @@ SummarySpec make(const QString& name, QStringList keys, bool ageRange,
     return s;
 }
 
-QList<SummarySpec> build()
+QList<SummaryDefinition> build()
 {
-    QList<SummarySpec> specs;
-    SummarySpec contrato = make("Q_Contrato", {"ID_ORDEM_VENDA", "SEQUENCIAL_PRODUTO"}, false,
+    QList<SummaryDefinition> defs;
+    SummaryDefinition contrato = make("Q_Contrato", {"ID_ORDEM_VENDA", "SEQUENCIAL_PRODUTO"}, false,
                                 [](const Label& l, const Reading&, double) -> Key {
                                     return QStringList{k(l.contrato), k(l.produto)};
                                 });
     contrato.pecas = "QUANTIDADE_PECAS";
-    specs << contrato;
+    defs << contrato;
 
-    specs << make("Q_Linha", {"SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}, true,
+    defs << make("Q_Linha", {"SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}, true,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.produto)};
                   });
-    specs << make("Q_Data", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "SEQUENCIAL_PRODUTO"}, true,
+    defs << make("Q_Data", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "SEQUENCIAL_PRODUTO"}, true,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.producao), k(l.produto)};
                   });
-    specs << make("Q_DataEmbalagem", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "DATA_ETIQUETA", "SEQUENCIAL_PRODUTO"}, true,
+    defs << make("Q_DataEmbalagem", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "DATA_ETIQUETA", "SEQUENCIAL_PRODUTO"}, true,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.producao), k(std::floor(l.etiqueta)), k(l.produto)};
                   });
-    specs << make("Q_DataFornecedor", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "SEQUENCIAL_PRODUTO", "FORNECEDOR"}, true,
+    defs << make("Q_DataFornecedor", {"SEQUENCIAL_LINHA", "DATA_PRODUCAO", "SEQUENCIAL_PRODUTO", "FORNECEDOR"}, true,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.producao), k(l.produto), k(l.fornecedor)};
                   });
 
-    SummarySpec produto = make(
+    SummaryDefinition produto = make(
         "Q_Produto", {"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO", "CODIGO_SIF", "DATA_VALIDADE", "DIAS_VALIDADE"}, true,
         [](const Label& l, const Reading& f, double today) -> Key {
             if (!lineJoin(l) || !warehouseJoin(l))
@@ -75,9 +75,9 @@ QList<SummarySpec> build()
                                f.quebra == 7 ? k(l.validade) : k(Opt()), k(std::floor(l.validade) - from + 1)};
         });
     produto.addressed = false;
-    specs << produto;
+    defs << produto;
 
-    SummarySpec lote = make("Q_LoteSeparacao", {"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO"}, true,
+    SummaryDefinition lote = make("Q_LoteSeparacao", {"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO"}, true,
                             [](const Label& l, const Reading&, double) -> Key {
                                 if (!lineJoin(l) || !warehouseJoin(l))
                                     return std::nullopt;
@@ -85,16 +85,16 @@ QList<SummarySpec> build()
                             });
     lote.addressed = false;
     lote.multiplicity = [](const Label& l) { return l.lotesSeparacao; };
-    specs << lote;
+    defs << lote;
 
-    specs << make("Q_Camara", {"ID_CAMARA", "SEQUENCIAL_PRODUTO"}, false,
+    defs << make("Q_Camara", {"ID_CAMARA", "SEQUENCIAL_PRODUTO"}, false,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.camara), k(l.produto)};
                   });
 
-    SummarySpec rastro = make("Q_Rastreabilidade", {"SEQUENCIAL_LINHA", "RASTREABILIDADE_ORIGINAL", "SEQUENCIAL_PRODUTO"},
+    SummaryDefinition rastro = make("Q_Rastreabilidade", {"SEQUENCIAL_LINHA", "RASTREABILIDADE_ORIGINAL", "SEQUENCIAL_PRODUTO"},
                               true, [](const Label& l, const Reading&, double) -> Key {
                                   if (!lineJoin(l))
                                       return std::nullopt;
@@ -102,40 +102,40 @@ QList<SummarySpec> build()
                               });
     rastro.pecas = "QTD_PC";
     rastro.pecasEnd = "QTD_PC_END";
-    specs << rastro;
+    defs << rastro;
 
-    specs << make("Q_Grupo", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "SEQUENCIAL_PRODUTO"}, false,
+    defs << make("Q_Grupo", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "SEQUENCIAL_PRODUTO"}, false,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!warehouseJoin(l) || !l.familia)
                           return std::nullopt;
                       return QStringList{k(l.familia), k(l.grupo), k(l.produto)};
                   });
-    specs << make("Q_TipoConservacao", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "SEQUENCIAL_PRODUTO", "ID_TIPO_CONSERVACAO"},
+    defs << make("Q_TipoConservacao", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "SEQUENCIAL_PRODUTO", "ID_TIPO_CONSERVACAO"},
                   true, [](const Label& l, const Reading&, double) -> Key {
                       if (!warehouseJoin(l) || !l.familia || !l.conservacaoExiste)
                           return std::nullopt;
                       return QStringList{k(l.familia), k(l.grupo), k(l.produto), k(l.conservacao)};
                   });
-    specs << make("qryLinhaAbate", {"SEQUENCIAL_LINHA", "ID_QUALIDADE_CARCACA", "SEQUENCIAL_PRODUTO"}, true,
+    defs << make("qryLinhaAbate", {"SEQUENCIAL_LINHA", "ID_QUALIDADE_CARCACA", "SEQUENCIAL_PRODUTO"}, true,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l) || !l.qualidade)
                           return std::nullopt;
                       return QStringList{k(l.linha), k(l.qualidade), k(l.produto)};
                   });
-    specs << make("Q_Nomenclatura", {"CODIGO_NOMENCLATURA", "SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}, false,
+    defs << make("Q_Nomenclatura", {"CODIGO_NOMENCLATURA", "SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}, false,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!lineJoin(l) || !warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(l.nomenclatura), k(l.linha), k(l.produto)};
                   });
-    specs << make("Q_Almoxarifado", {"CODIGO_ALMOXARIFADO", "SEQUENCIAL_PRODUTO"}, true,
+    defs << make("Q_Almoxarifado", {"CODIGO_ALMOXARIFADO", "SEQUENCIAL_PRODUTO"}, true,
                   [](const Label& l, const Reading&, double) -> Key {
                       if (!warehouseJoin(l))
                           return std::nullopt;
                       return QStringList{k(double(l.almoxarifado)), k(l.produto)};
                   });
 
-    SummarySpec endereco = make(
+    SummaryDefinition endereco = make(
         "Q_CamaraEndereco", {"ID_CAMARA", "CODIGO_ENDERECO", "ID_PALLET", "SEQUENCIAL_PRODUTO", "NUMERO_CAIXA"}, false,
         [](const Label& l, const Reading& f, double) -> Key {
             if (!warehouseJoin(l))
@@ -147,21 +147,21 @@ QList<SummarySpec> build()
         });
     endereco.addressed = false;
     endereco.tendalBranch = false;
-    specs << endereco;
-    return specs;
+    defs << endereco;
+    return defs;
 }
 
 } // namespace
 
-const QList<SummarySpec>& summarySpecs()
+const QList<SummaryDefinition>& summaryDefinitions()
 {
-    static const QList<SummarySpec> specs = build();
-    return specs;
+    static const QList<SummaryDefinition> defs = build();
+    return defs;
 }
 
-const SummarySpec& summarySpec(const QString& name)
+const SummaryDefinition& summaryDefinition(const QString& name)
 {
-    for (const SummarySpec& s : summarySpecs())
+    for (const SummaryDefinition& s : summaryDefinitions())
         if (s.name == name)
             return s;
     throw std::invalid_argument("no summary statement " + name.toStdString());

@@ -203,7 +203,7 @@ SummaryStock SummaryStock::load(sqlite3* db)
     return stock;
 }
 
-bool SummaryStock::selected(const Label& l, const SummarySpec& s, const Reading& f, double today) const
+bool SummaryStock::selected(const Label& l, const SummaryDefinition& s, const Reading& f, double today) const
 {
     const bool carcass = s.name == QLatin1String("qryLinhaAbate");
     const bool base = f.dataBase.has_value();
@@ -281,7 +281,7 @@ bool SummaryStock::selected(const Label& l, const SummarySpec& s, const Reading&
     return true;
 }
 
-Groups SummaryStock::expected(const SummarySpec& s, const Reading& f, double today) const
+Groups SummaryStock::expected(const SummaryDefinition& s, const Reading& f, double today) const
 {
     Groups groups;
     for (const Label& l : labels_) {
@@ -331,7 +331,7 @@ double cell(db::Query& q, const QString& column)
 
 } // namespace
 
-Groups actual(db::Query& q, const SummarySpec& s)
+Groups actual(db::Query& q, const SummaryDefinition& s)
 {
     Groups groups;
     for (q.first(); !q.eof(); q.next()) {

@@ -62,7 +62,7 @@ std::ostream& operator<<(std::ostream& os, const Totals& t);
 using Groups = std::map<QStringList, Totals>;
 
 // What distinguishes one summary statement from another in the answer.
-struct SummarySpec {
+struct SummaryDefinition {
     QString name;
     QStringList keyColumns;            // the statement's columns that identify a group
     bool tendalAgeRange = false;       // Tendal branch in the date-range stock-age form
@@ -74,10 +74,10 @@ struct SummarySpec {
     // How many rows of the derived table the label gives (joins may repeat it).
     std::function<int(const Label&)> multiplicity = [](const Label&) { return 1; };
 };
-inline void PrintTo(const SummarySpec& s, std::ostream* os) { *os << s.name.toStdString(); }
+inline void PrintTo(const SummaryDefinition& s, std::ostream* os) { *os << s.name.toStdString(); }
 
-const QList<SummarySpec>& summarySpecs();
-const SummarySpec& summarySpec(const QString& name);
+const QList<SummaryDefinition>& summaryDefinitions();
+const SummaryDefinition& summaryDefinition(const QString& name);
 
 class SummaryStock {
 public:
@@ -85,9 +85,9 @@ public:
     const QList<Label>& labels() const { return labels_; }
 
     // The common selection: does one of the statement's branches keep the label?
-    bool selected(const Label& l, const SummarySpec& s, const Reading& f, double today) const;
-    Groups expected(const SummarySpec& s, const Reading& f, double today) const;
-    Groups expected(const SummarySpec& s, const stock::StockFilters& f, double today) const
+    bool selected(const Label& l, const SummaryDefinition& s, const Reading& f, double today) const;
+    Groups expected(const SummaryDefinition& s, const Reading& f, double today) const;
+    Groups expected(const SummaryDefinition& s, const stock::StockFilters& f, double today) const
     {
         return expected(s, readFilters(f, codes_), today);
     }
@@ -101,7 +101,7 @@ private:
 };
 
 // The statement's rows folded by the summary's key columns.
-Groups actual(db::Query& query, const SummarySpec& s);
+Groups actual(db::Query& query, const SummaryDefinition& s);
 
 // A value as the group keys write it: numbers in shortest form, null as "-".
 QString keyText(const OptReal& v);
