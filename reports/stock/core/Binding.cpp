@@ -230,6 +230,20 @@ void summaryHandler(Open& o)
 
 // The keys that split a summary row beyond product, line, contract,
 // chamber, day and SIF: each list restricts to exactly its row's labels.
+// A row key that a label may lack: its value bound in its block, or, for the
+// row of labels without one, the block that selects those.
+void keyOrNone(Open& o, const char* column, const char* param, const char* noneBlock,
+               db::Value (*convert)(const db::Value&))
+{
+    const db::Value value = o.row(column);
+    if (value.isNull()) {
+        o.on(noneBlock);
+        return;
+    }
+    o.on(param);
+    o.set(param, convert(value));
+}
+
 void splitKeys(Open& o)
 {
     if (o.has(KeyValidade)) {
@@ -281,38 +295,19 @@ void listHandler(Open& o)
         o.lineFromFilter(true);
     }
     if (o.has(KeyContrato)) {
-        const db::Value contrato = o.row("ID_ORDEM_VENDA");
-        if (!contrato.isNull()) {
-            o.on("P_CONTRATO");
-            o.set("P_CONTRATO", Open::asNumber(contrato));
-        } else {
-            o.on("SEM_CONTRATO");
-        }
+        keyOrNone(o, "ID_ORDEM_VENDA", "P_CONTRATO", "SEM_CONTRATO", Open::asNumber);
     } else {
         o.contractFromFilter(true);
     }
     if (o.has(KeyCamara)) {
         // The block compares chamber codes; the row of labels in no chamber
         // lists only those.
-        const db::Value camara = o.row("CODIGO_CAMARA");
-        if (!camara.isNull()) {
-            o.on("P_CAMARA");
-            o.set("P_CAMARA", Open::asNumber(camara));
-        } else {
-            o.on("P_SEM_CAMARA");
-        }
+        keyOrNone(o, "CODIGO_CAMARA", "P_CAMARA", "P_SEM_CAMARA", Open::asNumber);
     } else {
         o.chamberFromFilter(true);
     }
-    if (o.has(KeyRastreabilidade)) {
-        const db::Value code = o.row("RASTREABILIDADE_ORIGINAL");
-        if (!code.isNull()) {
-            o.on("P_RASTREABILIDADE");
-            o.set("P_RASTREABILIDADE", Open::asText(code));
-        } else {
-            o.on("SEM_RASTREABILIDADE");
-        }
-    }
+    if (o.has(KeyRastreabilidade))
+        keyOrNone(o, "RASTREABILIDADE_ORIGINAL", "P_RASTREABILIDADE", "SEM_RASTREABILIDADE", Open::asText);
     if (o.has(KeyDia)) {
         o.on("P_DATA");
         o.set("P_DATA", Open::asDate(o.row("DATA_PRODUCAO")));
