@@ -234,8 +234,9 @@ TEST_P(Handler, SwitchesOnExactlyTheBlocksOfTheCaseAndBindsTheirValues)
     for (const auto& [name, value] : c.bound)
         EXPECT_EQ(q.param(QLatin1String(name)), value) << name;
     // The switched text runs on the stand-in with the case's values.
-    if (c.row || QLatin1String(c.statement) == QLatin1String("Q_CamaraEndereco"))
+    if (c.row || QLatin1String(c.statement) == QLatin1String("Q_CamaraEndereco")) {
         EXPECT_NO_THROW(q.open());
+    }
 }
 
 // Two opens in a row: the text after the second depends only on the second

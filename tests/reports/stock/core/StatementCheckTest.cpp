@@ -57,10 +57,11 @@ TEST_P(SummaryText, EveryFilterBlockAndTheLotBlockStandInEveryBranch)
     const int branches = text.count("FROM VORNA.V_POSICAO_ETIQUETA V");
     ASSERT_GE(branches, 1);
     for (const QString& block : blockNames(text)) {
-        if (kOrderings.contains(block))
+        if (kOrderings.contains(block)) {
             EXPECT_EQ(text.count("/*" + block + "(I)*/"), 1) << block.toStdString();
-        else if (!(GetParam() == "qryLinhaAbate" && block == "P_DATA_EMBALAGEM")) // its 'G' branch has none
+        } else if (!(GetParam() == "qryLinhaAbate" && block == "P_DATA_EMBALAGEM")) { // its 'G' branch has none
             EXPECT_EQ(text.count("/*" + block + "(I)*/"), branches) << block.toStdString();
+        }
     }
     EXPECT_EQ(text.count("/*P_LOTE_ABATE(I)*/"), branches);
 }

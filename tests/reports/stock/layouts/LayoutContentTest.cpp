@@ -145,8 +145,9 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
     EXPECT_TRUE(last.contains(count(total.caixas))) << count(total.caixas).toStdString();
 
     // The analytic type lists every box once, under its row; the synthetic one none.
-    if (hasLists)
+    if (hasLists) {
         EXPECT_EQ(*listed, c.tipo == stock::Analitico ? total.caixas : 0);
+    }
 
     EXPECT_EQ(overlappingTexts(doc).join('\n').toStdString(), "");
     EXPECT_EQ(textsOutsidePrintableArea(doc, layout.page).join('\n').toStdString(), "");
