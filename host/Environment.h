@@ -5,10 +5,6 @@
 
 namespace host {
 
-// Points XDG_RUNTIME_DIR at a private folder when the session has none (a
-// console, a container, su), as Qt would, but without its warning on every start.
-void ensureRuntimeDir();
-
 // Drops the one line Qt's offscreen and minimal platforms print on every
 // window shown ("does not support propagateSizeHints()"); all else passes.
 void quietPlatformNoise();

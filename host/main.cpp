@@ -8,6 +8,7 @@
 #include "host/HostOptions.h"
 #include "host/Screenshot.h"
 #include "hostdb/HostDatabase.h"
+#include "platform/db/RuntimeDir.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const host::Options& options = parsed.options;
-    host::ensureRuntimeDir();
+    db::ensureRuntimeDir();
     host::quietPlatformNoise();
 
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include "reports/stock/sheet/StockSheet.h"
 #endif
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -13,12 +14,23 @@ namespace stock::cli {
 
 namespace {
 
+// The printing date and time the pages show. SOURCE_DATE_EPOCH (seconds since
+// 1970 UTC), the convention of reproducible documents, fixes it so that two
+// runs on the same data give the same pages; otherwise it is now.
+QDateTime printTime()
+{
+    bool ok = false;
+    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    return ok && seconds >= 0 ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime::currentDateTime();
+}
+
 #ifdef EST03_HAS_LAYOUTS
 class SheetOutput final : public FileOutput {
 public:
     bool write(PreparedReport& report, db::Database& database, const QString& path, const StatusFn& status) override
     {
         SheetOptions options;
+        options.printTime = printTime();
         options.progress = [&status](int done, int total) {
             const QLocale l;
             return status(QStringLiteral("linha %1 de %2").arg(l.toString(done), l.toString(total)));
@@ -35,6 +47,7 @@ public:
         auto report = buildStockReport(prepared, database);
         report->settings.deviceType = report::DeviceType::PDFFile;
         report->settings.outputFileName = path;
+        report->clock = [time = printTime()] { return time; };
         report->progress = [&status](int pages) {
             return status(QStringLiteral("página %1").arg(QLocale().toString(pages)));
         };

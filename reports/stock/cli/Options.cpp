@@ -47,7 +47,7 @@ const OptionRow kOptions[] = {
     {"list-breaks", nullptr, "Prints every break's name and caption."},
     {"type", "type", "synthetic, analytic or analytic-addressed (default synthetic)."},
     {"order", "order", "code or alphabetical (default code)."},
-    {"format", "format", "csv, csv-labels or xlsx (default: by the output file's extension, else csv)."},
+    {"format", "format", "csv, csv-labels, xlsx or pdf (default: by the output file's extension, else csv)."},
     {"quiet", nullptr, "No progress on stderr (shown only when stderr is a terminal)."},
 };
 
@@ -90,7 +90,9 @@ QString usageText()
                          QString::fromUtf8(s.help));
     text += QStringLiteral("  -o FILE\n      Write to FILE (written whole or not at all) instead of standard output.\n"
                            "\nExit status: 0 done, 2 bad usage, 3 refused by a check of the run, 4 no data for the "
-                           "report, 5 database or other error.\n");
+                           "report, 5 database or other error, 128 plus the signal when interrupted.\n"
+                           "\nSOURCE_DATE_EPOCH (seconds since 1970 UTC) sets the printing date and time the PDF and "
+                           "spreadsheet show.\n");
     return text;
 }
 

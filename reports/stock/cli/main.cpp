@@ -15,6 +15,7 @@
 #include "reports/stock/core/Variants.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/RuntimeDir.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -158,6 +159,9 @@ int run(Options& o)
 
 int main(int argc, char** argv)
 {
+    // Run from cron or a console there is often no runtime folder, and the
+    // application would warn on stderr, where a script reads our messages.
+    db::ensureRuntimeDir();
 #ifdef EST03_HAS_LAYOUTS
     // The layouts measure text, which takes a GUI application; it needs no
     // display on the offscreen platform.

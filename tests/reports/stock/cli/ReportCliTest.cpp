@@ -3,6 +3,7 @@
 // for every break carries the totals the independent computation finds, its
 // label lines add up to each row's boxes, and each exit status means what it
 // says, a failed run leaving no file behind.
+#include "tests/reports/stock/cli/support/CliProcess.h"
 #include "tests/reports/stock/core/support/StandInDatabase.h"
 #include "tests/reports/stock/core/support/SummaryStock.h"
 
@@ -23,15 +24,9 @@
 #include <sys/types.h>
 
 using namespace stocktest;
+using namespace clitest;
 
 namespace {
-
-const char* const kPassword = "CLI-TEST-PW";
-
-struct Result {
-    int status = -1;
-    QByteArray out, err;
-};
 
 struct Csv {
     QStringList header;
@@ -124,14 +119,8 @@ protected:
     {
         dir = new QTemporaryDir;
         path = new QString(dir->filePath(QStringLiteral("fixture.db")));
-        hostdb::CreateOptions options;
-        options.data = hostdb::CreateOptions::Data::Fixture;
-        options.settings.rolePassword = QString::fromLatin1(kPassword);
-        hostdb::createDatabase(*path, options);
+        createFixtureFile(*path);
         hostdb::SqliteHandle handle = hostdb::openDatabase(*path);
-        // The server clock of the file stands at the fixture's day.
-        const double now = db::dayNumberFromDateTime(QDateTime::currentDateTime());
-        hostdb::setClockOffset(handle.get(), (fixtureToday() - now) * 86400.0);
         stock = new SummaryStock(SummaryStock::load(handle.get()));
     }
     static void TearDownTestSuite()
@@ -144,22 +133,7 @@ protected:
     // Runs the program with no display and the installation's password.
     static Result run(const QStringList& arguments, bool withPassword = true)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(name));
-        env.remove(QStringLiteral("EST03_ROLE_PASSWORD"));
-        env.insert(QStringLiteral("HOME"), dir->path()); // no configuration file of the user's
-        // A session always has a runtime folder; without one Qt's GUI start warns on stderr.
-        if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir->path());
-        if (withPassword)
-            env.insert(QStringLiteral("EST03_ROLE_PASSWORD"), QString::fromLatin1(kPassword));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(EST03_REPORT_PATH), arguments);
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
+        return runReportProgram(arguments, jobEnvironment(dir->path(), withPassword));
     }
     static QStringList on(const QString& breakName, const QStringList& more = {})
     {
@@ -270,6 +244,7 @@ TEST_F(ReportCli, FiltersAsTheWindowsFieldsHoldThem)
 TEST_F(ReportCli, ExitStatusesAndNoFileFromAFailedRun)
 {
     const QString out = dir->filePath(QStringLiteral("out.csv"));
+    const QString pdf = dir->filePath(QStringLiteral("out.pdf"));
     struct Case {
         const char* name;
         QStringList arguments;
@@ -282,6 +257,7 @@ TEST_F(ReportCli, ExitStatusesAndNoFileFromAFailedRun)
         {"MissingBreak", {"--db", *path, "-o", out}, true, 2, "--break is required"},
         {"LabelsOfASyntheticReport", on("line", {"--format", "csv-labels", "-o", out}), true, 2, "needs --type"},
         {"StockAgeReversed", on("line", {"--age", "9:3", "-o", out}), true, 3, "Dias Estoque Final não pode ser menor"},
+        {"StockAgeReversedToPdf", on("line", {"--age", "9:3", "-o", pdf}), true, 3, "Dias Estoque Final não pode ser menor"},
         {"BaseDateGuard", on("line", {"--base-date", "2026-03-04", "-o", out}), true, 3, "OPERAÇÃO NÃO PERMITIDA!"},
         {"NoRowsForNomenclature", on("nomenclature-line", {"--chamber", "999", "-o", out}), true, 4,
          "Não existe dados para Impressão"},
@@ -297,6 +273,7 @@ TEST_F(ReportCli, ExitStatusesAndNoFileFromAFailedRun)
         EXPECT_EQ(r.status, c.status) << r.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
+        EXPECT_FALSE(QFile::exists(pdf));
     }
     const Result done = run(on("warehouse", {"-o", out}));
     EXPECT_EQ(done.status, 0) << done.err.toStdString();
@@ -321,6 +298,8 @@ TEST_F(ReportCli, WritesTheLayoutAsPdf)
     const QString pdf = dir->filePath(QStringLiteral("linha.pdf"));
     const Result r = run(on("line", {"-o", pdf, "--quiet"}));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // Started as cron starts it, with no runtime folder, it still says nothing.
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
@@ -347,6 +326,7 @@ TEST_F(ReportCli, TheOutputFileNameChoosesTheFormat)
     QFile zip(sheet);
     ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
     EXPECT_TRUE(zip.read(2) == "PK") << "an .xlsx file is a zip";
+    EXPECT_TRUE(book.err.isEmpty()) << "started with no runtime folder: " << book.err.toStdString();
 #else
     const Result book = run(on("line", {"-o", sheet}));
     EXPECT_EQ(book.status, 2) << "no spreadsheet without the layouts";
@@ -368,7 +348,7 @@ TEST_F(ReportCli, AnInterruptedRunLeavesTheOldFileAndNoOther)
     env.insert(QStringLiteral("EST03_ROLE_PASSWORD"), QString::fromLatin1(kPassword));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(EST03_REPORT_PATH), on("contract", {"--type", "analytic", "--format", "csv-labels", "-o", csv}));
+    p.start(reportProgram(), on("contract", {"--type", "analytic", "--format", "csv-labels", "-o", csv}));
     ASSERT_TRUE(p.waitForStarted());
     // Whenever it lands (start-up, the queries, the writing), Ctrl-C leaves no partial file.
     ::kill(pid_t(p.processId()), SIGINT);

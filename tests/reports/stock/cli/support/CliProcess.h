@@ -1,0 +1,30 @@
+// est03-report as a scheduled job runs it: a separate process with no
+// display and no configuration of the user's, on a fixture file whose server
+// clock stands at the fixture's day.
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace clitest {
+
+inline constexpr const char* kPassword = "CLI-TEST-PW";
+
+struct Result {
+    int status = -1; // the exit code; -1 when the program crashed or hung
+    QByteArray out, err;
+};
+
+// Creates the fixture database at path, installed with kPassword.
+void createFixtureFile(const QString& path);
+
+// As cron starts a job: no display, no platform chosen, no runtime folder; HOME at home (so no user configuration
+// file), the role password when asked for.
+QProcessEnvironment jobEnvironment(const QString& home, bool withPassword = true);
+
+QString reportProgram(); // the built est03-report
+
+Result runReportProgram(const QStringList& arguments, const QProcessEnvironment& environment);
+
+} // namespace clitest
