@@ -336,32 +336,30 @@ TEST_F(ReportCli, TheOutputFileNameChoosesTheFormat)
 
 TEST_F(ReportCli, AnInterruptedRunLeavesTheOldFileAndNoOther)
 {
+    // A plant whose analytic product report runs to some seventy pages, so
+    // that Ctrl-C pressed when the first page shows lands mid-run.
     QTemporaryDir out;
-    const QString csv = out.filePath(QStringLiteral("rows.csv"));
+    const QString plant = out.filePath(QStringLiteral("plant.db"));
+    hostdb::CreateOptions options;
+    options.settings.rolePassword = QString::fromLatin1(kPassword);
+    options.sample.labels = 5000;
+    hostdb::createDatabase(plant, options);
+
+    const QString pdf = out.filePath(QStringLiteral("stock.pdf"));
     {
-        QFile old(csv);
+        QFile old(pdf);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir->path());
-    env.insert(QStringLiteral("EST03_ROLE_PASSWORD"), QString::fromLatin1(kPassword));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(reportProgram(), on("contract", {"--type", "analytic", "--format", "csv-labels", "-o", csv}));
-    ASSERT_TRUE(p.waitForStarted());
-    // Whenever it lands (start-up, the queries, the writing), Ctrl-C leaves no partial file.
-    ::kill(pid_t(p.processId()), SIGINT);
-    p.waitForFinished(120000);
-    const bool stopped = p.exitStatus() == QProcess::CrashExit || p.exitCode() == 128 + SIGINT || p.exitCode() == 0;
-    EXPECT_TRUE(stopped) << p.exitCode() << " " << p.readAllStandardError().toStdString();
-    QFile file(csv);
+    const QStringList arguments{"--db", plant, "--break", "product", "--type", "analytic", "-o", pdf};
+    const TerminalRun run = runOnTerminal(arguments, jobEnvironment(dir->path()), "gina 1", SIGINT);
+    ASSERT_TRUE(run.cueSeen) << run.output.toStdString();
+    EXPECT_EQ(run.status, 128 + SIGINT) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("interrupted; no file written")) << run.output.toStdString();
+    QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray content = file.readAll();
-    if (p.exitStatus() == QProcess::CrashExit || p.exitCode() != 0) {
-        EXPECT_EQ(content, "old");
-    }
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rows.csv"});
+    EXPECT_EQ(file.readAll(), "old");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"plant.db", "stock.pdf"}));
 }
 
 } // namespace

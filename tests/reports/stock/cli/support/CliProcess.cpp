@@ -7,7 +7,15 @@
 #include "platform/db/Value.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace clitest {
 
@@ -47,6 +55,62 @@ Result runReportProgram(const QStringList& arguments, const QProcessEnvironment&
     }
     return {finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
+}
+
+TerminalRun runOnTerminal(const QStringList& arguments, const QProcessEnvironment& environment, const QByteArray& cue,
+                          int signal)
+{
+    // Everything the child needs is made before the fork: after it only
+    // async-signal-safe calls may run.
+    std::vector<QByteArray> storage;
+    storage.push_back(QFile::encodeName(reportProgram()));
+    for (const QString& a : arguments)
+        storage.push_back(a.toLocal8Bit());
+    const qsizetype argc = qsizetype(storage.size());
+    for (const QString& e : environment.toStringList())
+        storage.push_back(e.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (qsizetype i = 0; i < qsizetype(storage.size()); ++i)
+        (i < argc ? argv : envp).push_back(storage[std::size_t(i)].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    TerminalRun run;
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[4096];
+    bool hung = false;
+    for (;;) {
+        pollfd fd{master, POLLIN, 0};
+        if (::poll(&fd, 1, 1000) <= 0) {
+            if ((hung = clock.elapsed() > 120000))
+                break;
+            continue;
+        }
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // EIO once the program has closed the terminal
+        run.output.append(buffer, n);
+        if (!run.cueSeen && run.output.contains(cue)) {
+            run.cueSeen = true;
+            ::kill(pid, signal);
+        }
+    }
+    if (hung)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 } // namespace clitest

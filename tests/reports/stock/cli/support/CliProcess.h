@@ -27,4 +27,15 @@ QString reportProgram(); // the built est03-report
 
 Result runReportProgram(const QStringList& arguments, const QProcessEnvironment& environment);
 
+struct TerminalRun {
+    int status = -1;     // the exit code; -1 when the program did not exit by itself
+    bool cueSeen = false; // whether the signal was sent
+    QByteArray output;    // standard output and error, as the terminal showed them
+};
+
+// Runs the program on a terminal of its own, as a user at a console does, and
+// sends it signal as soon as cue shows on the terminal.
+TerminalRun runOnTerminal(const QStringList& arguments, const QProcessEnvironment& environment, const QByteArray& cue,
+                          int signal);
+
 } // namespace clitest
