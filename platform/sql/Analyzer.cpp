@@ -134,6 +134,19 @@ private:
     Source tableSource(TableRef& t, const Scope* parent)
     {
         Source src;
+        if (t.name.size() == 1) {
+            for (auto it = withs_.rbegin(); it != withs_.rend(); ++it) {
+                if (it->name != t.name.first())
+                    continue;
+                if (it->defining)
+                    unsupported(QStringLiteral("recursive WITH (%1)").arg(it->name), t.pos);
+                t.sqliteName = it->name;
+                src.alias = t.alias.isEmpty() ? it->name : t.alias;
+                src.columns = it->columns;
+                src.known = it->known;
+                return src;
+            }
+        }
         if (t.subquery) {
             query(*t.subquery, parent);
             src.columns = t.subquery->columns;
@@ -163,6 +176,9 @@ private:
     void query(Query& q, const Scope* parent)
     {
         NestingGuard guard(depth_, q.branches.front().pos);
+        const std::size_t withsBefore = withs_.size();
+        for (WithItem& w : q.with)
+            withEntry(w, parent);
         for (std::size_t i = 0; i < q.branches.size(); ++i) {
             bool known = true;
             auto cols = block(q.branches[i], parent, known, i == 0 && q.branches.size() == 1 ? &q.orderBy : nullptr);
@@ -193,6 +209,28 @@ private:
                 scope.sources.push_back(std::move(out));
                 expr(*o.expr, scope);
             }
+        }
+        withs_.resize(withsBefore);
+    }
+
+    // A WITH entry is seen by the entries after it and by its query, never
+    // by itself: Oracle would read that as a recursive WITH.
+    void withEntry(WithItem& w, const Scope* parent)
+    {
+        withs_.push_back({w.name, {}, true, true});
+        query(*w.query, parent);
+        WithName& def = withs_.back();
+        def.defining = false;
+        def.known = w.query->columnsKnown;
+        def.columns = w.query->columns;
+        if (!w.columns.isEmpty()) {
+            if (def.known && int(def.columns.size()) != w.columns.size())
+                fail(QStringLiteral("ORA-32038: number of WITH clause column names does not match number of elements in select list"),
+                     w.pos);
+            def.columns.resize(std::size_t(w.columns.size()));
+            for (int i = 0; i < w.columns.size(); ++i)
+                def.columns[std::size_t(i)].name = w.columns[i];
+            def.known = true;
         }
     }
 
@@ -398,11 +436,26 @@ private:
             unsupported(QStringLiteral("%1 %2").arg(e.parts.first(), e.over ? QStringLiteral("OVER") : QStringLiteral("DISTINCT")), e.pos);
         if (f->windowOnly && !e.over)
             fail(QStringLiteral("%1 needs an OVER clause").arg(e.parts.first()), e.pos);
+        if (e.withinGroup && f->special != Special::Listagg)
+            unsupported(QStringLiteral("%1 WITHIN GROUP").arg(e.parts.first()), e.pos);
+        keywordCall(e, f->special, scope);
+        if (f->special == Special::Cast)
+            return;
         switch (f->result) {
         case ResultType::Text: e.type = FieldType::Text; break;
         case ResultType::Float: e.type = FieldType::Float; break;
         case ResultType::DateTime: e.type = FieldType::DateTime; break;
-        case ResultType::FirstArg: e.type = n > 0 ? e.args[0]->type : FieldType::Unknown; break;
+        case ResultType::FirstArg:
+            if (e.parts.first() == u"COALESCE") {
+                e.type = firstKnown(e.args, 0, 1);
+                if (e.type == FieldType::Unknown)
+                    e.typeFromParam = paramOfResults(e.args, 0, 1);
+                break;
+            }
+            e.type = n > 0 ? e.args[0]->type : FieldType::Unknown;
+            if (e.type == FieldType::Unknown && n > 0)
+                e.typeFromParam = e.args[0]->typeFromParam;
+            break;
         case ResultType::Special:
             switch (f->special) {
             case Special::Decode: {
@@ -411,10 +464,20 @@ private:
                 e.type = firstKnown(e.args, 2, 2);
                 if (e.type == FieldType::Unknown && n % 2 == 0)
                     e.type = e.args.back()->type;
+                if (e.type == FieldType::Unknown)
+                    e.typeFromParam = paramOfResults(e.args, 2, 2, n % 2 == 0 ? e.args.back().get() : nullptr);
                 break;
             }
-            case Special::Nvl: e.type = firstKnown(e.args, 0, 1); break;
-            case Special::Nvl2: e.type = firstKnown(e.args, 1, 1); break;
+            case Special::Nvl:
+                e.type = firstKnown(e.args, 0, 1);
+                if (e.type == FieldType::Unknown)
+                    e.typeFromParam = paramOfResults(e.args, 0, 1);
+                break;
+            case Special::Nvl2:
+                e.type = firstKnown(e.args, 1, 1);
+                if (e.type == FieldType::Unknown)
+                    e.typeFromParam = paramOfResults(e.args, 1, 1);
+                break;
             case Special::Trunc:
             case Special::Round: {
                 // TRUNC and ROUND serve dates and numbers alike: an argument
@@ -465,6 +528,8 @@ private:
             e.type = firstKnown(e.args, 1, 2);
             if (e.type == FieldType::Unknown && e.elseExpr)
                 e.type = e.elseExpr->type;
+            if (e.type == FieldType::Unknown)
+                e.typeFromParam = paramOfResults(e.args, 1, 2, e.elseExpr.get());
             for (std::size_t i = 1; i <= e.args.size() + 1; i += 2) {
                 const Expr* result = i < e.args.size() ? e.args[i].get() : i == e.args.size() + 1 ? e.elseExpr.get() : nullptr;
                 if (result && clash(e.type, result->type))
@@ -512,8 +577,73 @@ private:
         }
     }
 
+    // Types and conversions of the keyword calls CAST, EXTRACT and LISTAGG.
+    void keywordCall(Expr& e, Special special, const Scope& scope)
+    {
+        const Family source = e.args.empty() ? Family::Unknown : familyOf(e.args[0]->type);
+        switch (special) {
+        case Special::Trim:
+            if (e.text.isEmpty() && e.args.size() > 1)
+                fail(QStringLiteral("Wrong number of arguments for TRIM"), e.pos);
+            return;
+        case Special::Cast: {
+            if (e.text.isEmpty())
+                fail(QStringLiteral("CAST needs AS and a type"), e.pos);
+            e.type = fieldTypeOfDeclaration(e.text);
+            const Family target = familyOf(e.type);
+            if ((target == Family::Number && source == Family::Date) || (target == Family::Date && source == Family::Number))
+                fail(QStringLiteral("ORA-00932: inconsistent datatypes: expected %1 got %2")
+                         .arg(oracleTypeName(target), oracleTypeName(source)), e.pos);
+            return;
+        }
+        case Special::Extract: {
+            static const QStringList dateFields = {QStringLiteral("YEAR"), QStringLiteral("MONTH"), QStringLiteral("DAY")};
+            static const QStringList timeFields = {QStringLiteral("HOUR"), QStringLiteral("MINUTE"), QStringLiteral("SECOND"),
+                                                   QStringLiteral("TIMEZONE_HOUR"), QStringLiteral("TIMEZONE_MINUTE"),
+                                                   QStringLiteral("TIMEZONE_REGION"), QStringLiteral("TIMEZONE_ABBR")};
+            if (e.text.isEmpty())
+                fail(QStringLiteral("EXTRACT needs a field and FROM"), e.pos);
+            if (!dateFields.contains(e.text) && !timeFields.contains(e.text))
+                fail(QStringLiteral("ORA-00907: missing right parenthesis (EXTRACT field %1)").arg(e.text), e.pos);
+            // A DATE holds no time zone and, to EXTRACT, no time of day either.
+            if (timeFields.contains(e.text) || (source != Family::Unknown && source != Family::Date))
+                fail(QStringLiteral("ORA-30076: invalid extract field for extract source"), e.pos);
+            return;
+        }
+        case Special::Listagg:
+            if (e.over || e.distinct)
+                unsupported(QStringLiteral("LISTAGG with %1").arg(e.over ? QStringLiteral("OVER") : QStringLiteral("DISTINCT")), e.pos);
+            if (!e.withinGroup)
+                fail(QStringLiteral("ORA-02000: missing WITHIN keyword"), e.pos);
+            for (auto& o : e.withinGroup->orderBy)
+                expr(*o.expr, scope);
+            return;
+        default:
+            return;
+        }
+    }
+
+    // The bind behind the first of the results of unknown type that
+    // comes from one (NVL(:d, NULL), CASE ... THEN :d), for a result that
+    // has no type of its own.
+    static QString paramOfResults(const std::vector<ExprPtr>& args, std::size_t from, std::size_t step, const Expr* last = nullptr)
+    {
+        for (std::size_t i = from; i < args.size(); i += step)
+            if (!args[i]->typeFromParam.isEmpty())
+                return args[i]->typeFromParam;
+        return last ? last->typeFromParam : QString();
+    }
+
+    struct WithName {
+        QString name;
+        std::vector<OutColumn> columns;
+        bool known = true;
+        bool defining = false;
+    };
+
     Catalog& catalog_;
     int depth_ = 0;
+    std::vector<WithName> withs_; // the WITH entries in sight, innermost last
 };
 
 } // namespace

@@ -24,7 +24,9 @@ enum class ExprKind {
     Null,
     Param,       // text: NAME
     Name,        // parts: a column, or a routine called without parentheses
-    Call,        // parts: function name; args; distinct, star (COUNT(*)), over
+    Call,        // parts: function name; args; distinct, star (COUNT(*)), over;
+                 // text: the keyword of TRIM (LEADING...), EXTRACT (YEAR...) or
+                 // CAST (the type; args[1], args[2] its length or precision, scale)
     Unary,       // text: "-" / "+" / "NOT"; args[0]
     Binary,      // text: operator (AND OR = <> < > <= >= + - * / ||); args[0], args[1]
     Like,        // args: value, pattern[, escape]; negated
@@ -61,6 +63,7 @@ struct Expr {
     ExprPtr elseExpr;
     QueryPtr query;
     std::unique_ptr<Window> over;
+    std::unique_ptr<Window> withinGroup; // LISTAGG ... WITHIN GROUP (ORDER BY ...)
     bool negated = false;
     bool distinct = false;
     bool star = false;
@@ -112,6 +115,16 @@ struct SelectCore {
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
+    // WHERE ROWNUM <= n, taken out of the WHERE: n; empty for all rows.
+    QString rownumLimit;
+    Pos rownumPos;
+};
+
+struct WithItem {
+    QString name;          // as Oracle sees it
+    QStringList columns;   // WITH name (a, b) AS ...; empty when not listed
+    QueryPtr query;
+    Pos pos;
 };
 
 // A result column as Oracle names and types it.
@@ -122,6 +135,7 @@ struct OutColumn {
 };
 
 struct Query {
+    std::vector<WithItem> with; // WITH entries, each visible to the later ones and the query
     std::vector<SelectCore> branches;
     QStringList setOps;    // between branches: "UNION ALL", "UNION", "EXCEPT", "INTERSECT"
     std::vector<OrderItem> orderBy;

@@ -74,6 +74,8 @@ bool plainDigitsNumber(sqlite3_context* ctx, sqlite3_value* v);
 void registerTextFunctions(sqlite3* db, bool& ok);
 void registerNumberFunctions(sqlite3* db, bool& ok);
 void registerDateFunctions(sqlite3* db, bool& ok);
+// TRIM(... FROM), CAST, EXTRACT and LISTAGG.
+void registerKeywordFunctions(sqlite3* db, bool& ok);
 // ora_trunc_day: TRUNC of a date without a format.
 void registerFastPathFunctions(sqlite3* db, bool& ok);
 

@@ -11,7 +11,7 @@ namespace sql {
 enum class ResultType { Text, Float, DateTime, FirstArg, Special };
 
 // Functions whose translation is more than a renamed call.
-enum class Special { None, Decode, Nvl, Nvl2, Trunc, ToChar, Round };
+enum class Special { None, Decode, Nvl, Nvl2, Trunc, ToChar, Round, Trim, Cast, Extract, Listagg };
 
 struct FunctionEntry {
     const char16_t* oracle;

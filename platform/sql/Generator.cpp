@@ -94,8 +94,13 @@ public:
         case Statement::Kind::Null:
             return out;
         }
-        if (usesSysdate_)
-            o_.prepend(QStringLiteral("WITH `ora_now`(`v`) AS MATERIALIZED (SELECT host_sysdate()) "));
+        if (usesSysdate_) {
+            // One WITH clause at the head: the clock joins the query's own entries.
+            if (o_.startsWith(QLatin1String("WITH ")))
+                o_.insert(5, QStringLiteral("`ora_now`(`v`) AS MATERIALIZED (SELECT host_sysdate()), "));
+            else
+                o_.prepend(QStringLiteral("WITH `ora_now`(`v`) AS MATERIALIZED (SELECT host_sysdate()) "));
+        }
         out << o_;
         return out;
     }
@@ -151,10 +156,20 @@ private:
     void query(const Query& q)
     {
         NestingGuard guard(depth_, q.branches.front().pos);
+        withList(q);
+        const SelectCore& first = q.branches.front();
+        if (q.branches.size() == 1 && !first.rownumLimit.isEmpty() && !q.orderBy.empty()) {
+            rownumThenOrder(q);
+            return;
+        }
         for (std::size_t i = 0; i < q.branches.size(); ++i) {
             if (i)
                 o_ += u' ' + q.setOps[int(i - 1)] + u' ';
-            core(q.branches[i]);
+            const SelectCore& c = q.branches[i];
+            if (c.rownumLimit.isEmpty())
+                core(c);
+            else
+                rownumCore(c, c.distinct || q.branches.size() > 1 || !q.limit.isEmpty());
         }
         if (!q.orderBy.empty()) {
             o_ += QStringLiteral(" ORDER BY ");
@@ -174,19 +189,147 @@ private:
                 o_ += ident(e.parts.last()); // a result column's name
             else
                 expr(e);
-            const bool desc = items[i].descending;
-            o_ += desc ? QStringLiteral(" DESC") : QString();
-            OrderItem::Nulls nulls = items[i].nulls;
-            if (nulls == OrderItem::Nulls::Default)
-                nulls = desc ? OrderItem::Nulls::First : OrderItem::Nulls::Last;
-            o_ += nulls == OrderItem::Nulls::First ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+            orderDirection(items[i]);
         }
     }
 
-    void core(const SelectCore& c)
+    void orderDirection(const OrderItem& item)
+    {
+        o_ += item.descending ? QStringLiteral(" DESC") : QString();
+        o_ += nullsFirst(item) ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+    }
+
+    static bool nullsFirst(const OrderItem& item)
+    {
+        return item.nulls == OrderItem::Nulls::Default ? item.descending : item.nulls == OrderItem::Nulls::First;
+    }
+
+    void withList(const Query& q)
+    {
+        if (q.with.empty())
+            return;
+        o_ += QStringLiteral("WITH ");
+        for (std::size_t i = 0; i < q.with.size(); ++i) {
+            const WithItem& w = q.with[i];
+            o_ += (i ? QStringLiteral(", ") : QString()) + ident(w.name);
+            if (!w.columns.isEmpty()) {
+                o_ += u'(';
+                for (int c = 0; c < w.columns.size(); ++c)
+                    o_ += (c ? QStringLiteral(", ") : QString()) + ident(w.columns[c]);
+                o_ += u')';
+            }
+            o_ += QStringLiteral(" AS (");
+            query(*w.query);
+            o_ += u')';
+        }
+        o_ += u' ';
+    }
+
+    // A block that keeps its first n rows (WHERE ROWNUM <= n). Oracle counts
+    // rows as they pass the WHERE, before DISTINCT, grouping or sorting:
+    // where any of those follows, the limited rows are read first and the
+    // rest is done over them.
+    void rownumCore(const SelectCore& c, bool wrap)
+    {
+        refuseRownumWithGroups(c);
+        if (!wrap) {
+            core(c);
+            o_ += QStringLiteral(" LIMIT ") + c.rownumLimit;
+            return;
+        }
+        o_ += c.distinct ? QStringLiteral("SELECT DISTINCT * FROM (") : QStringLiteral("SELECT * FROM (");
+        limitedRows();
+        core(c, false);
+        o_ += QStringLiteral(" LIMIT ") + c.rownumLimit + QStringLiteral(") SELECT * FROM `ora_rownum`)");
+    }
+
+    // The limited rows are materialized: SQLite would otherwise be free to
+    // read the table in the order of a sort that follows and so keep other
+    // rows than the first ones.
+    void limitedRows() { o_ += QStringLiteral("WITH `ora_rownum` AS MATERIALIZED ("); }
+
+    static void refuseRownumWithGroups(const SelectCore& c)
+    {
+        bool grouped = !c.groupBy.empty() || c.having;
+        for (const SelectItem& item : c.items)
+            grouped = grouped || (item.expr && hasAggregate(*item.expr));
+        if (grouped)
+            unsupported(QStringLiteral("ROWNUM limit with GROUP BY or aggregates"), c.rownumPos);
+    }
+
+    static bool hasAggregate(const Expr& e)
+    {
+        if (e.kind == ExprKind::Call && !e.over && e.parts.size() == 1)
+            if (const FunctionEntry* f = findFunction(e.parts.first()); f && f->aggregate)
+                return true;
+        for (const ExprPtr& a : e.args)
+            if (hasAggregate(*a))
+                return true;
+        return (e.operand && hasAggregate(*e.operand)) || (e.elseExpr && hasAggregate(*e.elseExpr));
+    }
+
+    // WHERE ROWNUM <= n ... ORDER BY: the first n rows are taken, then
+    // sorted. The sort keys travel as extra columns of the limited rows.
+    void rownumThenOrder(const Query& q)
+    {
+        const SelectCore& c = q.branches.front();
+        refuseRownumWithGroups(c);
+        QStringList outer, keys;
+        std::vector<const Expr*> keyExprs;
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            const SelectItem& item = c.items[i];
+            if (!item.expr)
+                unsupported(QStringLiteral("ROWNUM limit with * and ORDER BY"), c.rownumPos);
+            const QString name = !item.outName.isEmpty() ? item.outName : !item.alias.isEmpty() ? item.alias : item.sourceText;
+            outer << QStringLiteral("`ora_c%1` AS %2").arg(i + 1).arg(ident(name));
+        }
+        for (const OrderItem& o : q.orderBy) {
+            const Expr& e = *o.expr;
+            int column = -1;
+            if (e.kind == ExprKind::Number) {
+                column = e.text.toInt() - 1;
+                if (column < 0 || column >= int(c.items.size()))
+                    fail(QStringLiteral("ORA-01785: ORDER BY item must be the number of a SELECT-list expression"), e.pos);
+            } else if (e.kind == ExprKind::Name && e.parts.size() == 1) {
+                for (std::size_t i = 0; i < c.items.size() && column < 0; ++i)
+                    if (!c.items[i].alias.isEmpty() && c.items[i].alias.compare(e.parts[0], Qt::CaseInsensitive) == 0)
+                        column = int(i);
+            }
+            if (column >= 0) {
+                keys << QStringLiteral("`ora_c%1`").arg(column + 1);
+            } else {
+                keyExprs.push_back(&e);
+                keys << QStringLiteral("`ora_o%1`").arg(keyExprs.size());
+            }
+        }
+        o_ += QStringLiteral("SELECT ") + outer.join(QStringLiteral(", ")) + QStringLiteral(" FROM (");
+        limitedRows();
+        o_ += QStringLiteral("SELECT ");
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            o_ += i ? QStringLiteral(", ") : QString();
+            expr(*c.items[i].expr);
+            o_ += QStringLiteral(" AS `ora_c%1`").arg(i + 1);
+        }
+        for (std::size_t k = 0; k < keyExprs.size(); ++k) {
+            o_ += QStringLiteral(", ");
+            expr(*keyExprs[k]);
+            o_ += QStringLiteral(" AS `ora_o%1`").arg(k + 1);
+        }
+        o_ += u' ';
+        fromAndWhere(c);
+        o_ += QStringLiteral(" LIMIT ") + c.rownumLimit + QStringLiteral(") SELECT * FROM `ora_rownum`) ORDER BY ");
+        for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
+            o_ += (i ? QStringLiteral(", ") : QString()) + keys[qsizetype(i)];
+            orderDirection(q.orderBy[i]);
+        }
+        if (!q.limit.isEmpty())
+            o_ += QStringLiteral(" LIMIT ") + q.limit;
+    }
+
+    void core(const SelectCore& c, bool distinct = true)
     {
         o_ += QStringLiteral("SELECT ");
-        if (c.distinct)
+        if (c.distinct && distinct)
             o_ += QStringLiteral("DISTINCT ");
         for (std::size_t i = 0; i < c.items.size(); ++i) {
             if (i)
@@ -203,7 +346,21 @@ private:
             if (!name.isEmpty())
                 o_ += QStringLiteral(" AS ") + ident(name);
         }
-        o_ += QStringLiteral(" FROM ");
+        o_ += u' ';
+        fromAndWhere(c);
+        if (!c.groupBy.empty()) {
+            o_ += QStringLiteral(" GROUP BY ");
+            list(c.groupBy, 0);
+        }
+        if (c.having) {
+            o_ += QStringLiteral(" HAVING ");
+            expr(*c.having);
+        }
+    }
+
+    void fromAndWhere(const SelectCore& c)
+    {
+        o_ += QStringLiteral("FROM ");
         for (std::size_t i = 0; i < c.from.size(); ++i) {
             const TableRef& t = c.from[i];
             if (i) {
@@ -221,14 +378,6 @@ private:
             }
         }
         where(c.where);
-        if (!c.groupBy.empty()) {
-            o_ += QStringLiteral(" GROUP BY ");
-            list(c.groupBy, 0);
-        }
-        if (c.having) {
-            o_ += QStringLiteral(" HAVING ");
-            expr(*c.having);
-        }
     }
 
     void tableRef(const TableRef& t)
@@ -384,6 +533,19 @@ private:
             list(e.args, 0);
             o_ += u')';
             return;
+        case Special::Trim:
+            if (!e.text.isEmpty()) {
+                trimFrom(e);
+                return;
+            }
+            break;
+        case Special::Cast: cast(e); return;
+        case Special::Extract:
+            o_ += QStringLiteral("ora_extract(");
+            converted(*e.args[0], isLoose(*e.args[0]) ? Conv::Date : Conv::None);
+            o_ += QStringLiteral(", ") + literal(e.text) + u')';
+            return;
+        case Special::Listagg: listagg(e); return;
         default:
             break;
         }
@@ -421,29 +583,115 @@ private:
         }
     }
 
+    // TRIM([LEADING|TRAILING|BOTH] [c] FROM s)
+    void trimFrom(const Expr& e)
+    {
+        o_ += QStringLiteral("ora_trim_from(");
+        expr(*e.args[0]);
+        o_ += QStringLiteral(", ");
+        if (e.args.size() > 1)
+            expr(*e.args[1]);
+        else
+            o_ += QStringLiteral("' '");
+        o_ += QStringLiteral(", ") + literal(e.text) + u')';
+    }
+
+    // CAST(x AS type): converted as Oracle converts to the type, then held
+    // to its precision, scale or length.
+    void cast(const Expr& e)
+    {
+        const Expr& x = *e.args[0];
+        const QString& type = e.text;
+        auto size = [&](std::size_t i, const char* otherwise) { return i < e.args.size() ? e.args[i]->text : QString::fromLatin1(otherwise); };
+        if (x.kind == ExprKind::Null) {
+            o_ += QStringLiteral("NULL");
+        } else if (type == u"DATE") {
+            converted(x, isLoose(x) ? Conv::Date : Conv::None);
+        } else if (type == u"NUMBER" && e.args.size() == 1) {
+            converted(x, isLoose(x) ? Conv::Num : Conv::None);
+        } else if (type == u"NUMBER" || type == u"INTEGER") {
+            o_ += QStringLiteral("ora_cast_number(");
+            converted(x, isLoose(x) ? Conv::Num : Conv::None);
+            o_ += QStringLiteral(", %1, %2)").arg(type == u"INTEGER" ? QStringLiteral("38") : size(1, "38"), size(2, "0"));
+        } else {
+            o_ += QStringLiteral("ora_cast_text(");
+            if (isDate(x.type)) {
+                o_ += QStringLiteral("ora_to_char_date(");
+                expr(x);
+                o_ += u')';
+            } else {
+                converted(x, x.type == FieldType::Text ? Conv::None : Conv::Text);
+            }
+            o_ += QStringLiteral(", %1, %2)").arg(size(1, "1"), type == u"CHAR" ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
+
+    // LISTAGG(x[, delimiter]) WITHIN GROUP (ORDER BY k [DESC] ...): each
+    // key goes with its direction, bit 1 for DESC and bit 2 for NULLS FIRST.
+    void listagg(const Expr& e)
+    {
+        o_ += QStringLiteral("ora_listagg(");
+        if (isDate(e.args[0]->type)) {
+            o_ += QStringLiteral("ora_to_char_date(");
+            expr(*e.args[0]);
+            o_ += u')';
+        } else {
+            expr(*e.args[0]);
+        }
+        o_ += QStringLiteral(", ");
+        if (e.args.size() > 1)
+            expr(*e.args[1]);
+        else
+            o_ += QStringLiteral("NULL");
+        for (const OrderItem& o : e.withinGroup->orderBy) {
+            o_ += QStringLiteral(", ");
+            expr(*o.expr);
+            o_ += QStringLiteral(", %1").arg((o.descending ? 1 : 0) | (nullsFirst(o) ? 2 : 0));
+        }
+        o_ += u')';
+    }
+
     // A scalar sub-query that finds two rows is an error on Oracle
     // (ORA-01427), where SQLite would take the first. Reading at most two
     // rows tells; one that can give only one row is left as it is.
     void scalarSubquery(const Query& q)
     {
+        // A query that ends in a LIMIT of its own is read through another
+        // SELECT to take the two rows.
+        const bool limited = !q.limit.isEmpty() || (q.branches.size() == 1 && !q.branches.front().rownumLimit.isEmpty());
         const QString name = q.columnsKnown && q.columns.size() == 1 ? q.columns.front().name : QString();
-        if (name.isEmpty() || givesOneRow(q)) {
+        if (givesOneRow(q)) {
             o_ += u'(';
             query(q);
             o_ += u')';
             return;
         }
+        if (name.isEmpty()) {
+            // Columns unknown (no catalog, an unknown table's *): the WITH
+            // entry's column list names the one column whatever it is called.
+            o_ += QStringLiteral("(WITH `ora_sq`(`v`) AS (");
+            if (limited)
+                o_ += QStringLiteral("SELECT * FROM (");
+            query(q);
+            o_ += limited ? QStringLiteral(") LIMIT 2)") : QStringLiteral(" LIMIT 2)");
+            o_ += QStringLiteral(" SELECT CASE WHEN count(*) > 1 THEN ora_too_many_rows() ELSE max(`v`) END FROM `ora_sq`)");
+            return;
+        }
         o_ += QStringLiteral("(SELECT CASE WHEN count(*) > 1 THEN ora_too_many_rows() ELSE max(") + ident(name)
             + QStringLiteral(") END FROM (");
-        if (!q.limit.isEmpty())
+        if (limited)
             o_ += QStringLiteral("SELECT * FROM (");
         query(q);
-        o_ += q.limit.isEmpty() ? QStringLiteral(" LIMIT 2))") : QStringLiteral(") LIMIT 2))");
+        o_ += limited ? QStringLiteral(") LIMIT 2))") : QStringLiteral(" LIMIT 2))");
     }
 
-    // One branch of aggregates without GROUP BY: exactly one row.
+    // At most one row: a limit of one, or one branch of aggregates without
+    // GROUP BY.
     static bool givesOneRow(const Query& q)
     {
+        auto atMostOne = [](const QString& limit) { return limit == u"0" || limit == u"1"; };
+        if (atMostOne(q.limit) || (q.branches.size() == 1 && atMostOne(q.branches.front().rownumLimit)))
+            return true; // WHERE ROWNUM = 1, FETCH FIRST 1 ROW ONLY
         if (q.branches.size() != 1 || !q.branches.front().groupBy.empty() || q.branches.front().having)
             return false;
         for (const SelectItem& item : q.branches.front().items) {

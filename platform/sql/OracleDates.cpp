@@ -281,6 +281,7 @@ bool registerOracleFunctions(sqlite3* connection)
     fn::registerNumberFunctions(connection, ok);
     fn::registerDateFunctions(connection, ok);
     fn::registerFastPathFunctions(connection, ok);
+    fn::registerKeywordFunctions(connection, ok);
     return ok;
 }
 

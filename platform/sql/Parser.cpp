@@ -4,7 +4,10 @@
 
 #include "platform/sql/Nesting.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 namespace sql {
 
@@ -38,6 +41,7 @@ public:
     StatementPtr statement()
     {
         StatementPtr s = oneStatement(false);
+        refuseStrayRownum();
         accept(u";");
         if (!at(Tok::End)) {
             // Text after a SET ROLE may be part of its password: never quote it.
@@ -68,6 +72,9 @@ private:
             below = std::max(below, e->operand->height);
         if (e->elseExpr)
             below = std::max(below, e->elseExpr->height);
+        if (e->withinGroup)
+            for (const OrderItem& o : e->withinGroup->orderBy)
+                below = std::max(below, o.expr->height);
         if (e->over) {
             for (const ExprPtr& p : e->over->partitionBy)
                 below = std::max(below, p->height);
@@ -103,6 +110,8 @@ private:
         }
         for (const OrderItem& o : q.orderBy)
             take(o.expr);
+        for (const WithItem& w : q.with)
+            below = std::max(below, queryHeight(*w.query));
         return below + 1;
     }
 
@@ -133,7 +142,7 @@ private:
         static const QSet<QString> words = {
             QStringLiteral("CONNECT"), QStringLiteral("START"), QStringLiteral("PRIOR"), QStringLiteral("MODEL"),
             QStringLiteral("PIVOT"), QStringLiteral("UNPIVOT"), QStringLiteral("FETCH"), QStringLiteral("OFFSET"),
-            QStringLiteral("WITH"), QStringLiteral("RETURNING"), QStringLiteral("FOR"), QStringLiteral("MERGE"),
+            QStringLiteral("RETURNING"), QStringLiteral("FOR"), QStringLiteral("MERGE"),
             QStringLiteral("DECLARE"), QStringLiteral("IF"), QStringLiteral("LOOP"), QStringLiteral("WHILE"),
             QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("NATURAL"), QStringLiteral("USING"),
             QStringLiteral("SAMPLE"), QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP"),
@@ -166,7 +175,7 @@ private:
     StatementPtr oneStatement(bool inBlock)
     {
         const Token& t = peek();
-        if (t.isWord(u"SELECT") || t.isOp(u"(")) {
+        if (t.isWord(u"SELECT") || t.isWord(u"WITH") || t.isOp(u"(")) {
             auto s = std::make_unique<Statement>(Statement::Kind::Select, t.pos);
             s->query = query();
             return s;
@@ -270,7 +279,7 @@ private:
                 s->values.push_back(expr());
             } while (accept(u","));
             expect(u")");
-        } else if (atWord(u"SELECT") || atOp(u"(")) {
+        } else if (atWord(u"SELECT") || atWord(u"WITH") || atOp(u"(")) {
             s->query = query();
         } else {
             unexpected();
@@ -319,6 +328,8 @@ private:
         const Pos guardPos = peek().pos;
         DepthGuard guard(*this);
         auto q = std::make_unique<Query>();
+        if (acceptWord(u"WITH"))
+            withList(*q);
         branch(*q);
         for (;;) {
             if (acceptWord(u"UNION")) {
@@ -364,8 +375,10 @@ private:
             const Pos p = next().pos;
             QueryPtr inner = query();
             expect(u")");
-            if (inner->branches.size() != 1 || !inner->orderBy.empty())
+            if (inner->branches.size() != 1 || !inner->orderBy.empty() || !inner->limit.isEmpty())
                 unsupported(QStringLiteral("nested set operation"), p);
+            if (!inner->with.empty())
+                unsupported(QStringLiteral("WITH inside a parenthesised branch"), p);
             q.branches.push_back(std::move(inner->branches.front()));
             return;
         }
@@ -388,8 +401,10 @@ private:
             unsupported(QStringLiteral("SELECT INTO"), toks_[pos_ - 1].pos);
         expectWord(u"FROM");
         fromList(c);
-        if (acceptWord(u"WHERE"))
+        if (acceptWord(u"WHERE")) {
             c.where = expr();
+            takeRownumLimit(c, c.where);
+        }
         if (atWord(u"CONNECT") || atWord(u"START"))
             unsupported(QStringLiteral("hierarchical query (%1)").arg(peek().text), peek().pos);
         if (atWord(u"GROUP")) {
@@ -509,6 +524,192 @@ private:
         return out;
     }
 
+    // WITH name [(columns)] AS (query) [, ...]
+    void withList(Query& q)
+    {
+        do {
+            WithItem w;
+            w.pos = peek().pos;
+            if (atWord(u"FUNCTION") || atWord(u"PROCEDURE"))
+                unsupported(QStringLiteral("WITH %1").arg(peek().text), w.pos);
+            w.name = namePart();
+            if (accept(u"(")) {
+                do {
+                    w.columns << namePart();
+                } while (accept(u","));
+                expect(u")");
+            }
+            expectWord(u"AS");
+            expect(u"(");
+            w.query = query();
+            expect(u")");
+            if (atWord(u"SEARCH") || atWord(u"CYCLE"))
+                unsupported(QStringLiteral("recursive WITH (%1)").arg(peek().text), peek().pos);
+            q.with.push_back(std::move(w));
+        } while (accept(u","));
+    }
+
+    // Oracle numbers the rows that pass the WHERE before it groups or sorts
+    // them; the plain limits (ROWNUM <= n, ROWNUM < n, ROWNUM = 1, AND-ed
+    // with the rest) say how many of them the block keeps, and come out of
+    // the WHERE. Any other ROWNUM stays behind and is refused.
+    void takeRownumLimit(SelectCore& c, ExprPtr& w)
+    {
+        if (rownums_.empty() || !w)
+            return;
+        if (w->kind == ExprKind::Binary && w->text == u"AND") {
+            takeRownumLimit(c, w->args[0]);
+            takeRownumLimit(c, w->args[1]);
+            if (!w->args[0] || !w->args[1])
+                w = std::move(w->args[0] ? w->args[0] : w->args[1]);
+            return;
+        }
+        if (w->kind != ExprKind::Binary || !c.rownumLimit.isEmpty())
+            return;
+        auto isRownum = [](const Expr& x) { return x.kind == ExprKind::Name && x.parts.size() == 1 && x.parts[0] == u"ROWNUM"; };
+        QString op = w->text;
+        const Expr* rownum = w->args[0].get();
+        const Expr* bound = w->args[1].get();
+        if (!isRownum(*rownum)) {
+            std::swap(rownum, bound);
+            static const QHash<QString, QString> mirrored = {{QStringLiteral(">="), QStringLiteral("<=")},
+                                                             {QStringLiteral(">"), QStringLiteral("<")},
+                                                             {QStringLiteral("="), QStringLiteral("=")}};
+            op = mirrored.value(op);
+        }
+        if (!isRownum(*rownum) || bound->kind != ExprKind::Number)
+            return;
+        bool ok = false;
+        const double n = bound->text.toDouble(&ok);
+        if (!ok || n > 1e15)
+            return;
+        double rows;
+        if (op == u"<=")
+            rows = std::floor(n);
+        else if (op == u"<")
+            rows = std::ceil(n) - 1;
+        else if (op == u"=" && n == 1)
+            rows = 1;
+        else
+            return;
+        c.rownumLimit = QString::number(qint64(std::max(rows, 0.0)));
+        c.rownumPos = w->pos;
+        std::erase(rownums_, rownum);
+        w.reset();
+    }
+
+    void refuseStrayRownum() const
+    {
+        if (!rownums_.empty())
+            unsupported(QStringLiteral("ROWNUM other than WHERE ROWNUM <= n"), rownums_.front()->pos);
+    }
+
+    // The calls whose arguments are keywords: TRIM([LEADING|TRAILING|BOTH]
+    // [c] FROM s), CAST(x AS type), EXTRACT(field FROM d). False for a plain
+    // call of the same name (TRIM(s)).
+    bool keywordForm(Expr& e)
+    {
+        const QString& name = e.parts.first();
+        if (name == u"TRIM") {
+            const bool side = atWord(u"LEADING") || atWord(u"TRAILING") || atWord(u"BOTH");
+            if (side)
+                e.text = next().text;
+            else if (!lookingAtTrimFrom())
+                return false;
+            if (!side)
+                e.text = QStringLiteral("BOTH");
+            ExprPtr set;
+            if (!atWord(u"FROM"))
+                set = expr();
+            expectWord(u"FROM");
+            e.args.push_back(expr());
+            if (set)
+                e.args.push_back(std::move(set));
+            expect(u")");
+            return true;
+        }
+        if (name == u"EXTRACT") {
+            e.text = namePart();
+            expectWord(u"FROM");
+            e.args.push_back(expr());
+            expect(u")");
+            return true;
+        }
+        if (name == u"CAST") {
+            if (atWord(u"MULTISET"))
+                unsupported(QStringLiteral("CAST(MULTISET ...)"), peek().pos);
+            e.args.push_back(expr());
+            expectWord(u"AS");
+            castType(e);
+            expect(u")");
+            return true;
+        }
+        return false;
+    }
+
+    // TRIM(c FROM s): an expression at this level followed by FROM.
+    bool lookingAtTrimFrom() const
+    {
+        int level = 0;
+        for (std::size_t i = pos_; i < toks_.size(); ++i) {
+            const Token& t = toks_[i];
+            if (t.kind == Tok::End)
+                return false;
+            if (t.isOp(u"("))
+                ++level;
+            else if (t.isOp(u")") && --level < 0)
+                return false;
+            else if (level == 0 && (t.isOp(u",")))
+                return false;
+            else if (level == 0 && t.isWord(u"FROM"))
+                return true;
+        }
+        return false;
+    }
+
+    // The target type of CAST: NUMBER[(p[, s])], INTEGER, VARCHAR2(n),
+    // CHAR[(n)], DATE; the synonyms fold to these.
+    void castType(Expr& e)
+    {
+        const Pos p = peek().pos;
+        QString type = namePart();
+        static const QHash<QString, QString> synonyms = {
+            {QStringLiteral("INT"), QStringLiteral("INTEGER")}, {QStringLiteral("SMALLINT"), QStringLiteral("INTEGER")},
+            {QStringLiteral("DECIMAL"), QStringLiteral("NUMBER")}, {QStringLiteral("NUMERIC"), QStringLiteral("NUMBER")},
+            {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR2")}, {QStringLiteral("CHARACTER"), QStringLiteral("CHAR")},
+        };
+        type = synonyms.value(type, type);
+        static const QSet<QString> known = {QStringLiteral("NUMBER"), QStringLiteral("INTEGER"), QStringLiteral("VARCHAR2"),
+                                            QStringLiteral("CHAR"), QStringLiteral("DATE")};
+        if (!known.contains(type))
+            unsupported(QStringLiteral("CAST to %1").arg(type), p);
+        e.text = type;
+        const bool sized = type == u"NUMBER" || type == u"VARCHAR2" || type == u"CHAR";
+        if (sized && accept(u"(")) {
+            auto size = [&] {
+                if (peek().kind != Tok::Number || peek().text.contains(u'.') || peek().text.contains(u'e', Qt::CaseInsensitive))
+                    unsupported(QStringLiteral("CAST size that is no whole number"), peek().pos);
+                auto n = make(ExprKind::Number, peek().pos);
+                n->text = next().text;
+                return n;
+            };
+            if (type == u"NUMBER" && atOp(u"-"))
+                unsupported(QStringLiteral("CAST precision that is no whole number"), peek().pos);
+            e.args.push_back(size());
+            if (type == u"NUMBER" && accept(u",")) {
+                const bool negative = accept(u"-");
+                e.args.push_back(size());
+                if (negative)
+                    e.args.back()->text.prepend(u'-');
+            }
+            if (type != u"NUMBER" && !acceptWord(u"CHAR"))
+                acceptWord(u"BYTE");
+            expect(u")");
+        } else if (type == u"VARCHAR2") {
+            fail(QStringLiteral("ORA-00906: missing left parenthesis"), peek().pos);
+        }
+    }
+
     // ---- expressions ----
 
     ExprPtr make(ExprKind k, Pos p) { return std::make_unique<Expr>(k, p); }
@@ -603,7 +804,7 @@ private:
         if (atWord(u"IN")) {
             const Pos p = next().pos;
             expect(u"(");
-            if (atWord(u"SELECT")) {
+            if (atWord(u"SELECT") || atWord(u"WITH")) {
                 auto e = make(ExprKind::InQuery, p);
                 e->negated = negated;
                 e->args.push_back(std::move(l));
@@ -684,7 +885,7 @@ private:
         case Tok::Op:
             if (t.isOp(u"(")) {
                 next();
-                if (atWord(u"SELECT")) {
+                if (atWord(u"SELECT") || atWord(u"WITH")) {
                     auto e = make(ExprKind::Subquery, t.pos);
                     e->query = query();
                     expect(u")");
@@ -713,7 +914,13 @@ private:
                 expect(u")");
                 return sealed(std::move(e));
             }
-            if (t.text == u"PRIOR" || t.text == u"ROWNUM" || t.text == u"LEVEL" || t.text == u"CURSOR")
+            if (t.text == u"ROWNUM") {
+                auto e = make(ExprKind::Name, next().pos);
+                e->parts << t.text;
+                rownums_.push_back(e.get());
+                return e;
+            }
+            if (t.text == u"PRIOR" || t.text == u"LEVEL" || t.text == u"CURSOR")
                 unsupported(t.text, t.pos);
             if (reservedWords().contains(t.text) || unsupportedWords().contains(t.text))
                 unexpected();
@@ -739,6 +946,8 @@ private:
             next();
             auto e = make(ExprKind::Call, p);
             e->parts = parts;
+            if (parts.size() == 1 && toks_[pos_ - 2].kind == Tok::Name && keywordForm(*e))
+                return sealed(std::move(e));
             if (accept(u"*")) {
                 e->star = true;
             } else if (!atOp(u")")) {
@@ -753,6 +962,15 @@ private:
                 } while (accept(u","));
             }
             expect(u")");
+            if (parts.size() == 1 && parts.first() == u"LISTAGG" && acceptWord(u"WITHIN")) {
+                expectWord(u"GROUP");
+                expect(u"(");
+                expectWord(u"ORDER");
+                expectWord(u"BY");
+                e->withinGroup = std::make_unique<Window>();
+                e->withinGroup->orderBy = orderList();
+                expect(u")");
+            }
             if (atWord(u"KEEP") || atWord(u"WITHIN"))
                 unsupported(peek().text, peek().pos);
             if (acceptWord(u"OVER"))
@@ -810,6 +1028,7 @@ private:
     std::vector<Token> toks_;
     std::size_t pos_ = 0;
     int depth_ = 0;
+    std::vector<const Expr*> rownums_; // ROWNUMs not (yet) taken as a block's limit
 };
 
 } // namespace

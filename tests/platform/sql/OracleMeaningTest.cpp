@@ -225,6 +225,66 @@ const Case kCases[] = {
      "SELECT (SELECT V.ID FROM VORNA.ETIQUETA V ORDER BY V.ID FETCH NEXT 1 ROW ONLY) FROM DUAL", "1"},
     {"AlternativeQuoting", "SELECT q'[it's]', Q'{a]b}', q'!x!' FROM DUAL", "it's|a]b|x"},
 
+    {"TrimOfOneCharacterFromEitherSide",
+     "SELECT TRIM(LEADING '0' FROM '00120'), TRIM(TRAILING '0' FROM '00120'), TRIM(BOTH '0' FROM '00120'), TRIM('x' FROM 'xxaxx'), "
+     "'[' || TRIM(LEADING FROM '  a  ') || ']', TRIM(0 FROM 1200), TRIM(TRAILING ' ' FROM V.CODIGO || '  ') FROM VORNA.ETIQUETA V WHERE V.ID = 2",
+     "120|0012|12|a|[a  ]|12|12"},
+    {"TrimFromNullOrToNothingIsNull",
+     "SELECT NVL(TRIM(LEADING NULL FROM 'a'), 'n'), NVL(TRIM('a' FROM NULL), 'n'), NVL(TRIM('a' FROM 'aaa'), 'n') FROM DUAL", "n|n|n"},
+    {"TrimSetOfTwoCharacters", "SELECT TRIM('ab' FROM 'abc') FROM DUAL", "ORA-30001"},
+    {"CastToNumbers",
+     "SELECT CAST('12' AS NUMBER) + 1, CAST(2.5 AS INTEGER), CAST(-2.5 AS INT), CAST(1.235 AS NUMBER(5,2)), CAST(1250 AS NUMBER(4,-2)), "
+     "CAST(99.994 AS NUMBER(4,2)), CAST(NULL AS NUMBER), CAST(V.CODIGO AS NUMBER(3)) FROM VORNA.ETIQUETA V WHERE V.ID = 2",
+     "13|3|-3|1.24|1300|99.99|<null>|12"},
+    {"CastToANumberTooLargeForItsPrecision", "SELECT CAST(99.996 AS NUMBER(4,2)) FROM DUAL", "ORA-01438"},
+    {"CastOfTextThatIsNoNumber", "SELECT CAST('1x' AS NUMBER) FROM DUAL", "ORA-01722"},
+    {"CastToText",
+     "SELECT CAST(12 AS VARCHAR2(2)), '[' || CAST('ab' AS CHAR(4)) || ']', CAST(V.CODIGO AS VARCHAR2(2 CHAR)), CAST('ação' AS VARCHAR2(4)) "
+     "FROM VORNA.ETIQUETA V WHERE V.ID = 2",
+     "12|[ab  ]|12|ação"},
+    {"CastToTextTooShort", "SELECT CAST(V.CODIGO AS VARCHAR2(1)) FROM VORNA.ETIQUETA V WHERE V.ID = 2", "ORA-25137"},
+    {"CastOfADateToANumber", "SELECT CAST(SYSDATE AS NUMBER) FROM DUAL", "ORA-00932"},
+    {"CastOfANumberToADate", "SELECT CAST(V.PESO AS DATE) FROM VORNA.ETIQUETA V", "ORA-00932"},
+    {"ExtractFromADate",
+     "SELECT EXTRACT(YEAR FROM V.DATA_PRODUCAO), EXTRACT(MONTH FROM V.DATA_PRODUCAO), EXTRACT(DAY FROM V.DATA_PRODUCAO), "
+     "EXTRACT(DAY FROM NULL) FROM VORNA.ETIQUETA V WHERE V.ID = 3",
+     "2024|2|29|<null>"},
+    {"ExtractOfAnHourFromADate", "SELECT EXTRACT(HOUR FROM V.DATA_PRODUCAO) FROM VORNA.ETIQUETA V", "ORA-30076"},
+    {"ExtractFromANumber", "SELECT EXTRACT(YEAR FROM V.PESO) FROM VORNA.ETIQUETA V", "ORA-30076"},
+    {"WithEntriesSeenByLaterOnesAndByTheQuery",
+     "WITH E AS (SELECT V.ID, V.PESO FROM VORNA.ETIQUETA V WHERE V.TIPO = 'E'), P (N, KG) AS (SELECT ID, NVL(PESO, 0) FROM E) "
+     "SELECT P.N, P.KG, (SELECT COUNT(*) FROM E) FROM P ORDER BY P.N DESC",
+     "2|0|2 / 1|2.5|2"},
+    {"WithBesideTheClockAndInsideASubquery",
+     "WITH X AS (SELECT SYSDATE D FROM DUAL) SELECT COUNT(*), (WITH Y AS (SELECT 5 A FROM DUAL) SELECT A FROM Y) FROM X WHERE D <= SYSDATE",
+     "1|5"},
+    {"WithColumnListOfTheWrongLength", "WITH X (A, B) AS (SELECT 1 FROM DUAL) SELECT * FROM X", "ORA-32038"},
+    {"RownumLimitsTheRowsBeforeTheyAreSorted",
+     "SELECT V.ID FROM VORNA.ETIQUETA V WHERE ROWNUM <= 2 ORDER BY V.ID DESC", "2 / 1"},
+    {"RownumWithOtherConditionsAndEachForm",
+     "SELECT (SELECT COUNT(*) FROM (SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.ID > 1 AND ROWNUM < 2)), "
+     "(SELECT V.ID FROM VORNA.ETIQUETA V WHERE ROWNUM = 1 AND V.TIPO = 'G'), "
+     "(SELECT COUNT(*) FROM (SELECT V.ID FROM VORNA.ETIQUETA V WHERE 3 >= ROWNUM)), "
+     "(SELECT COUNT(*) FROM (SELECT V.ID FROM VORNA.ETIQUETA V WHERE ROWNUM <= 0)) FROM DUAL",
+     "1|3|3|0"},
+    {"RownumBeforeDistinctAndInUnionBranches",
+     "SELECT DISTINCT V.TIPO FROM VORNA.ETIQUETA V WHERE ROWNUM < 3 UNION ALL "
+     "SELECT O.DESCRICAO FROM VORNA_VEN.ORDEM_VENDA O WHERE ROWNUM <= 1 ORDER BY 1",
+     "Contrato A / E"},
+    {"RownumBeforeAnOrderByAliasPositionOrExpression",
+     "SELECT V.ID N, V.PESO FROM VORNA.ETIQUETA V WHERE ROWNUM <= 2 ORDER BY N DESC, 2, NVL(V.PESO, 0)", "2|<null> / 1|2.5"},
+    {"ListaggInTheOrderAsked",
+     "SELECT LISTAGG(V.ID, ', ') WITHIN GROUP (ORDER BY V.ID DESC), LISTAGG(V.PESO, '-') WITHIN GROUP (ORDER BY V.ID), "
+     "LISTAGG(V.CODIGO) WITHIN GROUP (ORDER BY V.PESO NULLS FIRST, V.ID) FROM VORNA.ETIQUETA V",
+     "3, 2, 1|2.5-4|1277"},
+    {"ListaggByGroupAndOverNoRows",
+     "SELECT V.TIPO, LISTAGG(V.ID, ';') WITHIN GROUP (ORDER BY V.ID), (SELECT LISTAGG(O.DESCRICAO) WITHIN GROUP (ORDER BY 1) "
+     "FROM VORNA_VEN.ORDEM_VENDA O WHERE O.ID_DESTINO = 9) FROM VORNA.ETIQUETA V GROUP BY V.TIPO ORDER BY 1",
+     "E|1;2|<null> / G|3|<null>"},
+    {"ListaggOver4000Bytes",
+     "SELECT LISTAGG(RPAD('x', 2000, 'x'), ',') WITHIN GROUP (ORDER BY V.ID) FROM VORNA.ETIQUETA V", "ORA-01489"},
+    {"ListaggWithoutWithinGroup", "SELECT LISTAGG(V.ID, ',') FROM VORNA.ETIQUETA V", "ORA-02000"},
+
     {"ProductFilterWithDecode",
      "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = DECODE(:P, 0, V.CODIGO, :P) ORDER BY 1", "1 / 3"},
 };
@@ -270,6 +330,11 @@ const Case kSessionCases[] = {
     {"NumbersBecomeTextInTheSessionsForm", "SELECT 'x' || 1.5, TO_CHAR(0.25), TO_CHAR(7) FROM DUAL", "x1,5|,25|7"},
     {"TextBecomesANumberInTheSessionsForm", "SELECT TO_NUMBER('1,5') * 2, TO_NUMBER(' -3 ') FROM DUAL", "3|-3"},
     {"PointIsNoDecimalCharacterHere", "SELECT TO_NUMBER('1.5') FROM DUAL", "ORA-01722"},
+    {"CastFollowsTheSessionsFormats",
+     "SELECT CAST(TO_DATE('05/03/2024 10:30','DD/MM/YYYY HH24:MI') AS VARCHAR2(19)), CAST(1.5 AS VARCHAR2(3)), CAST('2,5' AS NUMBER) * 2, "
+     "TO_CHAR(CAST('05/03/2024 10:30:00' AS DATE), 'YYYY-MM-DD HH24:MI') FROM DUAL",
+     "05/03/2024 10:30:00|1,5|5|2024-03-05 10:30"},
+    {"CastOfTextThatIsNoDateInTheSessionsFormat", "SELECT CAST('2024/03/05' AS DATE) FROM DUAL", "ORA-01"},
     {"DatesBecomeTextInTheSessionsFormat",
      "SELECT 'd=' || TO_DATE('05/03/2024','DD/MM/YYYY'), TO_CHAR(TO_DATE('05/03/2024 10:30','DD/MM/YYYY HH24:MI')) FROM DUAL",
      "d=05/03/2024 00:00:00|05/03/2024 10:30:00"},

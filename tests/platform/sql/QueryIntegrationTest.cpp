@@ -138,16 +138,19 @@ namespace {
 TEST_F(QueryOverAdapter, BoundDatesComeBackAsDates)
 {
     db::Query q(database_.get());
-    q.setText(QStringLiteral("SELECT :D D, TRUNC(:D) T, :D + 1 NEXT_DAY, 1 + :D ALSO_NEXT, :N + 1 N FROM DUAL"));
+    q.setText(QStringLiteral("SELECT :D D, TRUNC(:D) T, :D + 1 NEXT_DAY, 1 + :D ALSO_NEXT, :N + 1 N, NVL(:D, NULL) NVL_D, "
+                             "NVL(:D, SYSDATE) NVL_SYSDATE, CASE WHEN :N > 0 THEN :D END CASE_D, DECODE(:N, 2, :D) DECODE_D, "
+                             "COALESCE(NULL, :D) COALESCE_D FROM DUAL"));
     q.setDateTime(QStringLiteral("D"), QDateTime(QDate(2024, 3, 5), QTime(15, 30)));
     q.setFloat(QStringLiteral("N"), 2);
     q.open();
-    for (const char* name : {"D", "T", "NEXT_DAY", "ALSO_NEXT"}) {
+    for (const char* name : {"D", "T", "NEXT_DAY", "ALSO_NEXT", "NVL_D", "NVL_SYSDATE", "CASE_D", "DECODE_D", "COALESCE_D"}) {
         const db::FieldType t = q.fieldByName(QString::fromLatin1(name)).type();
         EXPECT_TRUE(t == db::FieldType::Date || t == db::FieldType::DateTime) << name << " " << db::fieldTypeName(t).toStdString();
     }
     EXPECT_EQ(q.fieldByName(QStringLiteral("T")).asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_EQ(q.fieldByName(QStringLiteral("NEXT_DAY")).asDateTime(), QDateTime(QDate(2024, 3, 6), QTime(15, 30)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CASE_D")).asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(15, 30)));
     const db::FieldType n = q.fieldByName(QStringLiteral("N")).type();
     EXPECT_TRUE(n == db::FieldType::Float || n == db::FieldType::Integer) << db::fieldTypeName(n).toStdString();
     EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("N")).asFloat(), 3);

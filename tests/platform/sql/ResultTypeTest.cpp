@@ -35,6 +35,14 @@ const TypeCase kTypeCases[] = {
      {"DIAS", "T"}, {FieldType::Float, FieldType::Text}},
     {"ViewColumnTypedByAllTabColumns", "SELECT E.DP, \"Data\".DP \"Data\" FROM VORNA.V_ETIQUETA E, VORNA.V_ETIQUETA \"Data\"",
      {"DP", "Data"}, {FieldType::DateTime, FieldType::DateTime}},
+    {"KeywordCallsCarryTheirTypes",
+     "SELECT CAST(V.CODIGO AS NUMBER(5)) N, CAST(V.ID AS INTEGER) I, CAST(V.ID AS CHAR(3)) C, CAST(NULL AS DATE) D, "
+     "EXTRACT(YEAR FROM V.DATA_PRODUCAO) Y, LISTAGG(V.ID) WITHIN GROUP (ORDER BY V.ID) L FROM VORNA.ETIQUETA V GROUP BY V.CODIGO, V.ID, V.DATA_PRODUCAO",
+     {"N", "I", "C", "D", "Y", "L"},
+     {FieldType::Float, FieldType::Integer, FieldType::Text, FieldType::DateTime, FieldType::Float, FieldType::Text}},
+    {"WithColumnsNamedByTheListOrTheirQuery",
+     "WITH A (X) AS (SELECT V.DATA_PRODUCAO FROM VORNA.ETIQUETA V), B AS (SELECT A.X, V.PESO * 2 FROM A, VORNA.ETIQUETA V) SELECT * FROM B",
+     {"X", "V.PESO*2"}, {FieldType::DateTime, FieldType::Float}},
     {"ServerClockUnderQuotedAlias", "SELECT SYSDATE \"Data\", USER \"USER\" FROM DUAL", {"Data", "USER"}, {FieldType::DateTime, FieldType::Text}},
 };
 
