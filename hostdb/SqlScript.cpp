@@ -18,6 +18,163 @@ bool startsBlock(const QString& statement)
     return block.match(statement).hasMatch();
 }
 
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+
+// The word that starts at i, for a statement's first word.
+QStringView wordAt(const QString& line, qsizetype i)
+{
+    qsizetype e = i;
+    while (e < line.size() && isWordChar(line[e]))
+        ++e;
+    return QStringView(line).mid(i, e - i);
+}
+
+QChar closingOf(QChar open)
+{
+    switch (open.unicode()) {
+    case u'[': return u']';
+    case u'(': return u')';
+    case u'{': return u'}';
+    case u'<': return u'>';
+    default: return open;
+    }
+}
+
+// Splits a script in one pass over its characters. A ";" ends a statement
+// wherever it stands outside text literals, quoted names and comments, so
+// several statements may share a line; an Oracle block runs to its "END;"
+// line, and an SQLite CREATE (a trigger holds ";"s) ends where SQLite says
+// it is complete.
+class Splitter {
+public:
+    explicit Splitter(bool sqlite) : sqlite_(sqlite) {}
+
+    QStringList split(const QString& script)
+    {
+        static const QRegularExpression blockEnd(QStringLiteral("^\\s*END\\s*;\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        const QStringList lines = script.split(u'\n');
+        for (const QString& rawLine : lines) {
+            const QString line = rawLine.endsWith(u'\r') ? rawLine.chopped(1) : rawLine;
+            if (state_ == State::Code && line.trimmed() == QLatin1String("/")) {
+                flush(!block_);
+                continue;
+            }
+            scanLine(line);
+            if (!sqlite_ && block_ && state_ == State::Code && blockEnd.match(line).hasMatch())
+                flush(false);
+        }
+        flush(!sqlite_ && !block_);
+        return out_;
+    }
+
+private:
+    enum class State { Code, Text, QuotedName, Backtick, Bracket, LineComment, BlockComment, AltQuote };
+
+    void scanLine(const QString& line)
+    {
+        qsizetype segment = 0;
+        const qsizetype n = line.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = line[i];
+            const QChar next = i + 1 < n ? line[i + 1] : QChar();
+            switch (state_) {
+            case State::Code:
+                if (c == u'-' && next == u'-') {
+                    state_ = State::LineComment;
+                } else if (c == u'/' && next == u'*') {
+                    state_ = State::BlockComment;
+                    ++i;
+                } else if (c == u'\'') {
+                    const bool alternative = !sqlite_ && i >= 1 && (line[i - 1] == u'q' || line[i - 1] == u'Q')
+                        && (i < 2 || !isWordChar(line[i - 2])) && i + 1 < n;
+                    if (alternative) {
+                        close_ = closingOf(next);
+                        state_ = State::AltQuote;
+                        ++i;
+                    } else {
+                        state_ = State::Text;
+                    }
+                } else if (c == u'"') {
+                    state_ = State::QuotedName;
+                } else if (sqlite_ && c == u'`') {
+                    state_ = State::Backtick;
+                } else if (sqlite_ && c == u'[') {
+                    state_ = State::Bracket;
+                } else if (c == u';' && !block_) {
+                    current_ += QStringView(line).mid(segment, i + 1 - segment);
+                    segment = i + 1;
+                    if (!create_ || sqlite3_complete(current_.toUtf8().constData()))
+                        flush(!sqlite_);
+                } else if (!hasCode_ && !c.isSpace()) {
+                    hasCode_ = true;
+                    const QStringView word = wordAt(line, i);
+                    if (sqlite_)
+                        create_ = word.compare(u"CREATE", Qt::CaseInsensitive) == 0;
+                    else
+                        block_ = word.compare(u"BEGIN", Qt::CaseInsensitive) == 0 || word.compare(u"DECLARE", Qt::CaseInsensitive) == 0;
+                }
+                break;
+            case State::Text:
+            case State::QuotedName:
+            case State::Backtick: {
+                const QChar quote = state_ == State::Text ? u'\'' : state_ == State::QuotedName ? u'"' : u'`';
+                if (c == quote) {
+                    if (next == quote)
+                        ++i; // a doubled quote stands for itself
+                    else
+                        state_ = State::Code;
+                }
+                break;
+            }
+            case State::Bracket:
+                if (c == u']')
+                    state_ = State::Code;
+                break;
+            case State::AltQuote:
+                if (c == close_ && next == u'\'') {
+                    state_ = State::Code;
+                    ++i;
+                }
+                break;
+            case State::BlockComment:
+                if (c == u'*' && next == u'/') {
+                    state_ = State::Code;
+                    ++i;
+                }
+                break;
+            case State::LineComment:
+                break;
+            }
+        }
+        current_ += QStringView(line).mid(segment);
+        current_ += u'\n';
+        if (state_ == State::LineComment)
+            state_ = State::Code;
+    }
+
+    // Ends the statement; one that holds only blanks and comments is dropped.
+    void flush(bool stripSemicolon)
+    {
+        QString s = current_.trimmed();
+        current_.clear();
+        if (stripSemicolon && s.endsWith(u';'))
+            s.chop(1);
+        s = s.trimmed();
+        if (hasCode_ && !s.isEmpty())
+            out_ << s;
+        hasCode_ = block_ = create_ = false;
+    }
+
+    const bool sqlite_;
+    State state_ = State::Code;
+    QChar close_;          // what ends a q'[...]' text, before its quote
+    QString current_;
+    bool hasCode_ = false; // the statement has more than blanks and comments
+    bool block_ = false;   // an Oracle BEGIN or DECLARE block
+    bool create_ = false;  // an SQLite CREATE, which may hold a trigger's ";"s
+    QStringList out_;
+};
+
 } // namespace
 
 bool isCallStatement(const QString& statement)
@@ -28,51 +185,7 @@ bool isCallStatement(const QString& statement)
 
 QStringList splitStatements(const QString& script, bool sqlite)
 {
-    QStringList out;
-    QString current;
-    auto flush = [&](bool stripSemicolon) {
-        QString s = current.trimmed();
-        current.clear();
-        if (stripSemicolon && s.endsWith(u';'))
-            s.chop(1);
-        s = s.trimmed();
-        if (!s.isEmpty())
-            out << s;
-    };
-    static const QRegularExpression blockEnd(QStringLiteral("^\\s*END\\s*;\\s*$"), QRegularExpression::CaseInsensitiveOption);
-    // Each line is looked at once: whether the statement is a block is
-    // decided by its first line with text, and SQLite is asked whether the
-    // text is complete only where a line holds a ';' that could end it, so
-    // a long statement costs time in proportion to its length.
-    bool blockKnown = false, block = false;
-    const QStringList lines = script.split(u'\n');
-    for (const QString& rawLine : lines) {
-        const QString line = rawLine.endsWith(u'\r') ? rawLine.chopped(1) : rawLine;
-        const QString trimmed = line.trimmed();
-        if (trimmed == QLatin1String("/")) {
-            flush(!block);
-            blockKnown = block = false;
-            continue;
-        }
-        current += line + u'\n';
-        if (!blockKnown && !trimmed.isEmpty()) {
-            block = startsBlock(line);
-            blockKnown = true;
-        }
-        bool ended = false;
-        if (sqlite)
-            ended = line.contains(u';') && sqlite3_complete(current.toUtf8().constData());
-        else if (block)
-            ended = blockEnd.match(line).hasMatch();
-        else
-            ended = trimmed.endsWith(u';');
-        if (ended) {
-            flush(!sqlite && !block);
-            blockKnown = block = false;
-        }
-    }
-    flush(!sqlite && !block);
-    return out;
+    return Splitter(sqlite).split(script);
 }
 
 std::optional<BindArgument> parseBindArgument(const QString& argument, QString* problem)

@@ -10,10 +10,11 @@
 
 namespace hostdb {
 
-// Plain SQLite text ends a statement where SQLite says it is complete.
-// Oracle text ends one at a line holding only "/", or at a ";" closing a
-// line; a block that starts with BEGIN or DECLARE runs to its "END;" line.
-// Oracle statements lose their closing ";", blocks keep it.
+// A ";" outside text, quoted names and comments ends a statement, several
+// may share a line; so does a line holding only "/". An Oracle block that
+// starts with BEGIN or DECLARE runs to its "END;" line, and an SQLite
+// CREATE to where SQLite says it is complete. Oracle statements lose their
+// closing ";", blocks keep it; a part with only comments is no statement.
 QStringList splitStatements(const QString& script, bool sqlite);
 
 // A block (BEGIN or DECLARE) or a SET ROLE: Oracle text that calls and

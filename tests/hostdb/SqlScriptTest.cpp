@@ -29,6 +29,19 @@ TEST(SqlScript, SplitsSqliteTextWhereSqliteSaysItIsComplete)
                            QStringLiteral("SELECT 'a;b';")}));
 }
 
+TEST(SqlScript, SplitsStatementsThatShareALine)
+{
+    const QString oracle = QStringLiteral(
+        "select 1 from dual; select ';' \"a;b\", q'[;]' from dual /* ; */; -- last; not a statement\n"
+        "select 'it''s;' from dual;select 2 from dual -- ;\n;   \n");
+    EXPECT_EQ(splitStatements(oracle, false),
+              (QStringList{QStringLiteral("select 1 from dual"), QStringLiteral("select ';' \"a;b\", q'[;]' from dual /* ; */"),
+                           QStringLiteral("-- last; not a statement\nselect 'it''s;' from dual"),
+                           QStringLiteral("select 2 from dual -- ;")}));
+    EXPECT_EQ(splitStatements(QStringLiteral("SELECT 1; SELECT '[;]' AS [a;b];"), true),
+              (QStringList{QStringLiteral("SELECT 1;"), QStringLiteral("SELECT '[;]' AS [a;b];")}));
+}
+
 TEST(SqlScript, BindArgumentsTakeTheirTypeFromTheValueOrTheTag)
 {
     const struct {

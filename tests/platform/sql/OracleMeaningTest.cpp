@@ -342,6 +342,16 @@ const Case kSessionCases[] = {
 
 class OracleMeaning : public SqlFixture, public ::testing::WithParamInterface<Case> {};
 
+// A temporary table is not in the catalog, so its columns are unknown to
+// the adapter: a scalar sub-query over it must still find a second row.
+TEST_F(SqlFixture, ScalarSubqueryOfUnknownColumnsStillRefusesTwoRows)
+{
+    exec("CREATE TEMP TABLE dois (N NUMBER); INSERT INTO dois VALUES (1), (2);"
+         "CREATE TEMP TABLE um (N NUMBER); INSERT INTO um VALUES (5);");
+    EXPECT_TRUE(errorOf(QStringLiteral("SELECT (SELECT * FROM DOIS) FROM DUAL")).startsWith(QLatin1String("ORA-01427")));
+    EXPECT_EQ(rowsText(run(QStringLiteral("SELECT (SELECT * FROM UM), (SELECT * FROM DOIS WHERE ROWNUM = 1) FROM DUAL"))).toStdString(), "5|1");
+}
+
 class OracleMeaningUnderSession : public OracleMeaning {
 protected:
     void SetUp() override
