@@ -47,6 +47,7 @@ void RoutineCall::setText(const QString& v)
 
 void RoutineCall::setReal(double v) { sqlite3_result_double(ctx_, v); }
 void RoutineCall::setInteger(qint64 v) { sqlite3_result_int64(ctx_, v); }
+void RoutineCall::setPointer(void* p, const char* type) { sqlite3_result_pointer(ctx_, p, type, nullptr); }
 
 void throwInvalidNumber() { throw RoutineError{QStringLiteral("ORA-01722: invalid number")}; }
 
@@ -55,6 +56,7 @@ namespace {
 struct Registration {
     Session* session;
     RoutineBody body;
+    void (*onDrop)(Session*);
 };
 
 void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -81,13 +83,20 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
-void destroyRegistration(void* p) { delete static_cast<Registration*>(p); }
+void destroyRegistration(void* p)
+{
+    auto* reg = static_cast<Registration*>(p);
+    if (reg->onDrop)
+        reg->onDrop(reg->session);
+    delete reg;
+}
 
 } // namespace
 
-void registerRoutine(Session& session, const char* name, int argc, RoutineBody body, bool deterministic)
+void registerRoutine(Session& session, const char* name, int argc, RoutineBody body, bool deterministic,
+                     void (*onDrop)(Session*))
 {
-    auto* reg = new Registration{&session, body};
+    auto* reg = new Registration{&session, body, onDrop};
     const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
     // On failure SQLite calls destroyRegistration itself.
     if (sqlite3_create_function_v2(session.db, name, argc, flags, reg, dispatch, nullptr, nullptr,

@@ -30,6 +30,8 @@ public:
     void setText(const QString& v);
     void setReal(double v);
     void setInteger(qint64 v);
+    // An SQLite pointer value tagged with type (see sqlite3_result_pointer).
+    void setPointer(void* p, const char* type);
 
 private:
     sqlite3_context* ctx_;
@@ -40,8 +42,11 @@ private:
 
 using RoutineBody = void (*)(RoutineCall&);
 
-// Registers body as an SQL function of the session's connection.
-void registerRoutine(Session& session, const char* name, int argc, RoutineBody body, bool deterministic = false);
+// Registers body as an SQL function of the session's connection. With
+// onDrop the function owns the session: SQLite calls onDrop when it drops
+// the function (on close, on a new registration, or when registering fails).
+void registerRoutine(Session& session, const char* name, int argc, RoutineBody body, bool deterministic = false,
+                     void (*onDrop)(Session*) = nullptr);
 
 // A routine error the user may read: the text becomes the SQLite error.
 struct RoutineError {

@@ -10,6 +10,7 @@
 // under the statement that fired them and keep its clock; statements the
 // stand-in runs inside a call keep it too.
 #include "hostdb/Session.h"
+#include "hostdb/RoutineCall.h"
 #include "hostdb/Settings.h"
 #include "hostdb/SqliteUtil.h"
 
@@ -18,8 +19,8 @@
 
 #include <QDateTime>
 #include <cstring>
+#include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -53,9 +54,8 @@ int traceStatement(unsigned type, void* context, void* p, void* x)
 
 // The session dies with its connection: SQLite calls this when it drops the
 // function that carries the session (on close, or on a new registration).
-void destroySession(void* p)
+void destroySession(Session* session)
 {
-    auto* session = static_cast<Session*>(p);
     {
         std::lock_guard lock(registryMutex);
         auto it = registry().find(session->db);
@@ -65,13 +65,9 @@ void destroySession(void* p)
     delete session;
 }
 
-void sessionAnchor(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
+void sessionAnchor(RoutineCall& c) { c.setNull(); }
 
-void sessionSource(sqlite3_context* ctx, int, sqlite3_value**)
-{
-    auto* session = static_cast<Session*>(sqlite3_user_data(ctx));
-    sqlite3_result_pointer(ctx, &session->source, sql::kSessionSourceType, nullptr);
-}
+void sessionSource(RoutineCall& c) { c.setPointer(&c.session().source, sql::kSessionSourceType); }
 
 } // namespace
 
@@ -86,25 +82,20 @@ Session& attachSession(sqlite3* db)
 {
     if (Session* existing = sessionOf(db))
         return *existing;
-    auto* session = new Session(db);
+    auto owned = std::make_unique<Session>(db);
     {
         std::lock_guard lock(registryMutex);
-        registry()[db] = session;
+        registry()[db] = owned.get();
     }
+    Session* session = owned.release();
     // A function of its own owns the session, so that closing the
-    // connection frees it.
-    if (sqlite3_create_function_v2(db, "host_session_anchor", 0, SQLITE_UTF8, session, sessionAnchor, nullptr,
-                                   nullptr, destroySession) != SQLITE_OK) {
-        // SQLite has already called destroySession.
-        throw std::runtime_error("cannot register the session of a connection");
-    }
+    // connection frees it; a failed registration has freed it already.
+    registerRoutine(*session, "host_session_anchor", 0, sessionAnchor, false, destroySession);
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, session);
     // The adapter's conversions on this connection follow this session.
     session->source.nls = [session] { return sessionNls(*session); };
     session->source.clock = [session] { return serverClock(*session); };
-    if (sqlite3_create_function_v2(db, "host_session_source", 0, SQLITE_UTF8, session, sessionSource, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK)
-        throw std::runtime_error("cannot register the session source of a connection");
+    registerRoutine(*session, "host_session_source", 0, sessionSource);
     return *session;
 }
 

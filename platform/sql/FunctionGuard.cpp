@@ -32,9 +32,10 @@ void guardedCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) noexcept
 
 } // namespace
 
-bool registerFunction(sqlite3* db, const char* name, int args, Body fn)
+bool registerFunction(sqlite3* db, const char* name, int args, Body fn, bool deterministic)
 {
-    return sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, reinterpret_cast<void*>(fn),
+    const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    return sqlite3_create_function_v2(db, name, args, flags, reinterpret_cast<void*>(fn),
                                       guardedCall, nullptr, nullptr, nullptr)
         == SQLITE_OK;
 }

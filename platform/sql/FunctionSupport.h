@@ -39,8 +39,9 @@ bool fitsText(sqlite3_context* ctx, qint64 chars);
 qint64 wholeArg(sqlite3_value* v);
 // Registers `fn` so that no C++ exception can unwind through SQLite: one
 // that escapes it becomes the statement's error (out of memory for
-// bad_alloc).
-bool registerFunction(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**));
+// bad_alloc). Registered deterministic unless told otherwise.
+bool registerFunction(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**),
+                      bool deterministic = true);
 void resultNumber(sqlite3_context* ctx, double v);      // whole values as integers
 
 // The calendar dates may take, -4712-01-01 to 9999-12-31, as TO_DATE

@@ -2,6 +2,7 @@
 // and the host program may each hold a copy of this code, so a session is
 // found through SQLite (host_session_source()) rather than shared memory.
 #include "platform/sql/OracleSession.h"
+#include "platform/sql/FunctionSupport.h"
 
 #include "platform/db/Value.h"
 
@@ -74,8 +75,9 @@ void forgetSession(sqlite3* db)
 
 bool registerSessionProbe(sqlite3* db)
 {
-    return sqlite3_create_function_v2(db, "ora_session_probe", 1, SQLITE_UTF8, nullptr, sessionProbe, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK;
+    // Not deterministic: each call hands a session over. The guard keeps a
+    // failure of the registry (out of memory) from unwinding through SQLite.
+    return fn::registerFunction(db, "ora_session_probe", 1, sessionProbe, false);
 }
 
 bool findHostSession(sqlite3* db)
