@@ -3,6 +3,8 @@
 // installRoutines once per connection, before running statements.
 #pragma once
 
+#include "hostdb/Nls.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -19,8 +21,9 @@ void installRoutines(sqlite3* db);
 // empty name returns to the installation's user.
 void setSessionUser(sqlite3* db, const QString& user);
 
-// The date format of the connection's session (NLS_DATE_FORMAT), for
-// tools that print dates the way the session shows them.
-QString sessionDateFormat(sqlite3* db);
+// The connection's session conventions (NLS_DATE_FORMAT,
+// NLS_NUMERIC_CHARACTERS), for tools that print values the way the session
+// shows them.
+Nls sessionConventions(sqlite3* db);
 
 } // namespace hostdb

@@ -146,14 +146,14 @@ void installSessionRoutines(Session& s)
     registerRoutine(s, "vorna__set_nls_parameters", 0, setNlsParameters);
 }
 
-QString sessionDateFormat(sqlite3* db)
+Nls sessionConventions(sqlite3* db)
 {
     Session* session = sessionOf(db);
     if (!session) {
         installRoutines(db);
         session = sessionOf(db);
     }
-    return sessionNls(*session).dateFormat;
+    return sessionNls(*session);
 }
 
 void setSessionUser(sqlite3* db, const QString& user)

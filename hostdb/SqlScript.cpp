@@ -258,7 +258,7 @@ std::optional<BindArgument> parseBindArgument(const QString& argument, QString* 
     return out;
 }
 
-QString tsvCell(const db::Value& value, bool isDate, const QString& dateMask)
+QString tsvCell(const db::Value& value, bool isDate, const QString& dateMask, QChar decimal)
 {
     switch (value.kind()) {
     case db::Value::Kind::Null: return {};
@@ -278,6 +278,8 @@ QString tsvCell(const db::Value& value, bool isDate, const QString& dateMask)
                                         : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     QString text = value.toText();
+    if (value.kind() == db::Value::Kind::Float && decimal != u'.')
+        text.replace(u'.', decimal);
     text.replace(u'\\', QLatin1String("\\\\")).replace(u'\t', QLatin1String("\\t"))
         .replace(u'\n', QLatin1String("\\n")).replace(u'\r', QLatin1String("\\r"));
     return text;

@@ -33,8 +33,9 @@ struct BindArgument {
 std::optional<BindArgument> parseBindArgument(const QString& argument, QString* problem = nullptr);
 
 // One value as a TSV cell: null empty, dates in the given Oracle date mask
-// (the session's) or, without one, as yyyy-MM-dd[ HH:mm:ss]; tabs, line
-// breaks and backslashes escaped.
-QString tsvCell(const db::Value& value, bool isDate, const QString& dateMask = {});
+// (the session's) or, without one, as yyyy-MM-dd[ HH:mm:ss]; numbers with
+// the given decimal character (the session's); tabs, line breaks and
+// backslashes escaped.
+QString tsvCell(const db::Value& value, bool isDate, const QString& dateMask = {}, QChar decimal = u'.');
 
 } // namespace hostdb

@@ -22,7 +22,7 @@
 
 namespace {
 
-void printRows(db::Query& query, Output& out, const QString& dateMask)
+void printRows(db::Query& query, Output& out, const hostdb::Nls& nls)
 {
     QStringList header;
     for (int c = 0; c < query.fieldCount(); ++c)
@@ -33,7 +33,8 @@ void printRows(db::Query& query, Output& out, const QString& dateMask)
         for (int c = 0; c < query.fieldCount(); ++c) {
             const db::FieldType type = query.columnType(c);
             cells << hostdb::tsvCell(query.currentValue(c),
-                                     type == db::FieldType::Date || type == db::FieldType::DateTime, dateMask);
+                                     type == db::FieldType::Date || type == db::FieldType::DateTime, nls.dateFormat,
+                                     nls.decimal());
         }
         out << cells.join(u'\t') << "\n";
         if (out.failed())
@@ -117,7 +118,7 @@ int runSql(const QStringList& args)
             } else {
                 query.open();
                 if (query.fieldCount() > 0)
-                    printRows(query, out, hostdb::sessionDateFormat(database.handle()));
+                    printRows(query, out, hostdb::sessionConventions(database.handle()));
                 else
                     out << "-- " << QString::number(sqlite3_changes(database.handle())) << " row(s) changed\n";
                 query.close();

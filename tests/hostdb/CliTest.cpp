@@ -145,6 +145,38 @@ TEST_F(HostDbCli, AFileColonPathIsAPlainName)
     EXPECT_TRUE(q.out.contains(QStringLiteral("\n1\n"))) << q.out.toStdString();
 }
 
+// Numbers and dates print as the session converts them, never in a fixed form.
+TEST_F(HostDbCli, SqlPrintsValuesInTheSessionsConventions)
+{
+    const QString file = dir.filePath(QStringLiteral("nls.db"));
+    ASSERT_EQ(runCli({QStringLiteral("create"), file, QStringLiteral("--empty")}).exitCode, 0);
+    const struct {
+        const char* numericCharacters;
+        const char* dateFormat;
+        const char* row;
+    } cases[] = {
+        {",.", "DD/MM/YYYY HH24:MI:SS", "12,5\t-0,25\t3\t02/03/2026 12:00:00\tx.y\n"},
+        {".,", "YYYY-MM-DD", "12.5\t-0.25\t3\t2026-03-02\tx.y\n"},
+    };
+    for (const auto& c : cases) {
+        const struct {
+            const char* name;
+            const char* value;
+        } settings[] = {{"nls_numeric_characters", c.numericCharacters}, {"nls_date_format", c.dateFormat}};
+        for (const auto& s : settings) {
+            const CliRun set = runCli({QStringLiteral("sql"), file, QStringLiteral("--raw"),
+                                       QStringLiteral("UPDATE host_setting SET value = '%1' WHERE name = '%2'")
+                                           .arg(QLatin1String(s.value), QLatin1String(s.name))});
+            ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+        }
+        const CliRun r = runCli({QStringLiteral("sql"), file,
+                                 QStringLiteral("SELECT 12.5 N, -1/4 Q, 3 I, TO_DATE('02/03/2026 12:00', 'DD/MM/YYYY HH24:MI') D,"
+                                                " 'x.y' T FROM DUAL")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.endsWith(QString::fromLatin1(c.row))) << c.numericCharacters << ": " << r.out.toStdString();
+    }
+}
+
 TEST_F(HostDbCli, BadArgumentsSayWhatIsWrong)
 {
     const struct {

@@ -77,6 +77,9 @@ TEST(SqlScript, TsvCellsShowDatesAndEscapeSeparators)
               QStringLiteral("02/03/2026 12:00:00"));
     EXPECT_EQ(tsvCell(db::Value::fromDate(46083), false, QStringLiteral("DD-MON-RR")), QStringLiteral("02-MAR-26"));
     EXPECT_EQ(tsvCell(db::Value::fromText(QStringLiteral("a\tb\nc\\")), false), QStringLiteral("a\\tb\\nc\\\\"));
+    // The tool passes the session's decimal character; texts keep theirs.
+    EXPECT_EQ(tsvCell(db::Value::fromFloat(-0.25), false, {}, u','), QStringLiteral("-0,25"));
+    EXPECT_EQ(tsvCell(db::Value::fromText(QStringLiteral("1.5")), false, {}, u','), QStringLiteral("1.5"));
     EXPECT_EQ(tsvCell(db::Value(), false), QString());
     EXPECT_EQ(tsvCell(db::Value::fromBytes(QByteArray(5, 'x')), false), QStringLiteral("<blob 5 bytes>"));
 }
