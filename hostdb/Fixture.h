@@ -6,7 +6,12 @@ struct sqlite3;
 
 namespace hostdb {
 
-// Fills a schema made by createSchema (before finishSchema).
+// The fixture's today, 2026-03-09 10:00, as a day number: a week after its
+// last production day, with labels on both sides of their expiry.
+double fixtureToday();
+
+// Fills a schema made by createSchema (before finishSchema) and sets the
+// database's clock so that SYSDATE reads fixtureToday() at creation.
 void buildFixture(sqlite3* db);
 
 } // namespace hostdb

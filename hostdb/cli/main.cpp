@@ -14,9 +14,11 @@ void usage(QTextStream& out)
            "                      [--role-password-file FILE] [--user NAME] [--default-company N]\n"
            "      The role password comes from the first line of --role-password-file or from the\n"
            "      environment variable EST03_ROLE_PASSWORD; it is stored only as a salted hash.\n"
+           "      --fixture makes the tests' small plant, whose clock reads 2026-03-09 10:00.\n"
            "  est03-hostdb sql FILE [--raw] [--bind NAME[:text|:number|:date]=VALUE]... [STATEMENT]\n"
            "      Runs Oracle-dialect statements (plain SQLite with --raw) from STATEMENT or standard\n"
-           "      input and prints their rows as tab-separated text with a header line.\n";
+           "      input and prints their rows as tab-separated text with a header line, dates and\n"
+           "      numbers in the session's NLS_DATE_FORMAT and NLS_NUMERIC_CHARACTERS.\n";
 }
 
 } // namespace

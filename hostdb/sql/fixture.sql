@@ -34,12 +34,15 @@
 -- Supplier: entity 1 'Fornecedor Beta', receipt 1, receipt item 1. Client 1
 --   'Cliente Alfa Supermercados' (entity 900), return report 1, item 1,
 --   return-lot item 1.
+-- Clock: the database's SYSDATE reads 2026-03-09 10:00 when the file is
+--   made (set by buildFixture), so ages and days to expiry stay put.
 -- Labels (production 2026-03-02 unless said; packed at noon the same day;
---   expiry 30 days after production):
+--   expiry 30 days after production unless said):
 --   1 E CSO product 1, 10.5 kg, 2 pieces, warehouse 10, chamber 1, address 1,
 --     pallet 900, contract 500, item 1, SIF 1234, PRD, in stock
 --   2 E CSO product 1, 12 kg, 3 pieces, warehouse 10, no chamber, contract
---     500, item 1, SIF 4321, PRD, in stock, blocked
+--     500, item 1, SIF 4321, PRD, in stock, blocked, expires on the clock's
+--     day (2026-03-09)
 --   3 E CSO product 2, 8 kg, 1 piece, produced 2026-03-01, warehouse 10,
 --     chamber 2, address 3, item 2, SIF 1234, DEV (return item 1), shipped
 --     2026-03-05 10:00
@@ -54,7 +57,7 @@
 --   8 E SUB product 3, 15 kg, produced 2026-03-01, warehouse 20, shipped
 --     without an exit date
 --   9 E CSO product 1, 9 kg, produced 2026-02-25, warehouse 20, chamber 3,
---     blocked flag null, SIF 2468, in stock
+--     blocked flag null, SIF 2468, in stock, expired 2026-03-07
 -- Accounting: the last failed run found 2 inconsistencies (company 1).
 -- Session rows: *BDE*LANGUAGE = 2 (order 1), *BDE*DEFAULT COMPANY = 1
 --   (order 2), and one row of another program.
@@ -119,32 +122,33 @@ INSERT INTO vorna_pcp__quarteio VALUES (5, 1, 2), (6, 2, 1);
 
 -- id, tipo, classe, cancelado, expedido, bloqueado, lib. entrada, lib. saida, produto, peso, quantidade,
 -- caixa, producao, etiqueta, validade, saida, sif, especie, contrato, camara, endereco, pallet,
--- almoxarifado, item pcp, nomenclatura, qualidade, item devolucao, item recepcao
+-- almoxarifado, item pcp, nomenclatura, qualidade, item devolucao, item recepcao; validade is
+-- producao plus each row's shelf life in days (vida)
 INSERT INTO vorna_pcp__lote_entrada
 SELECT l.id, l.tipo, l.classe, l.cancelado, l.expedido, l.bloqueado, l.lib_e, l.lib_s, l.produto, l.peso, l.qtd,
        l.id, julianday(l.producao) - 2415018.5, julianday(l.producao) - 2415018.5 + 0.5,
-       julianday(l.producao) - 2415018.5 + 30, julianday(l.saida) - 2415018.5, l.sif, l.especie, l.contrato,
+       julianday(l.producao) - 2415018.5 + l.vida, julianday(l.saida) - 2415018.5, l.sif, l.especie, l.contrato,
        l.camara, l.endereco, l.pallet, l.almox, l.item, l.nomen, l.qualidade, l.dev, l.rec
   FROM (SELECT 1 id, 'E' tipo, 'CSO' classe, 0 cancelado, 0 expedido, 0 bloqueado, NULL lib_e, NULL lib_s,
                1 produto, 10.5 peso, 2 qtd, '2026-03-02' producao, NULL saida, 1234 sif, 'PRD' especie,
                500 contrato, 1 camara, 1 endereco, 900 pallet, 10 almox, 1 item, NULL nomen, NULL qualidade,
-               NULL dev, NULL rec
+               NULL dev, NULL rec, 30 vida
         UNION ALL SELECT 2, 'E', 'CSO', 0, 0, 1, NULL, NULL, 1, 12.0, 3, '2026-03-02', NULL, 4321, 'PRD',
-               500, NULL, NULL, NULL, 10, 1, NULL, NULL, NULL, NULL
+               500, NULL, NULL, NULL, 10, 1, NULL, NULL, NULL, NULL, 7
         UNION ALL SELECT 3, 'E', 'CSO', 0, 1, 0, NULL, NULL, 2, 8.0, 1, '2026-03-01', '2026-03-05 10:00:00', 1234,
-               'DEV', NULL, 2, 3, NULL, 10, 2, NULL, NULL, 1, NULL
+               'DEV', NULL, 2, 3, NULL, 10, 2, NULL, NULL, 1, NULL, 30
         UNION ALL SELECT 4, 'E', 'MIU', 1, 0, 0, NULL, NULL, 3, NULL, NULL, '2026-02-20', '2026-03-04', 2468,
-               'REC', 501, 3, NULL, NULL, 20, NULL, NULL, NULL, NULL, 1
+               'REC', 501, 3, NULL, NULL, 20, NULL, NULL, NULL, NULL, 1, 30
         UNION ALL SELECT 5, 'E', 'CCO', 0, 0, 0, NULL, NULL, 4, 25.0, 1, '2026-03-02', NULL, 1234, 'PRD',
-               NULL, 1, NULL, NULL, 10, NULL, NULL, NULL, NULL, NULL
+               NULL, 1, NULL, NULL, 10, NULL, NULL, NULL, NULL, NULL, 30
         UNION ALL SELECT 6, 'G', NULL, 0, 0, 0, 1, 0, 4, 110.0, 1, '2026-03-02', NULL, 1234, 'PRD',
-               NULL, NULL, NULL, NULL, 10, NULL, 1, 1, NULL, NULL
+               NULL, NULL, NULL, NULL, 10, NULL, 1, 1, NULL, NULL, 30
         UNION ALL SELECT 7, 'G', NULL, 0, 0, 0, 0, 0, 4, 105.0, 1, '2026-03-02', NULL, 1234, 'PRD',
-               NULL, NULL, NULL, NULL, 10, NULL, 2, 1, NULL, NULL
+               NULL, NULL, NULL, NULL, 10, NULL, 2, 1, NULL, NULL, 30
         UNION ALL SELECT 8, 'E', 'SUB', 0, 1, 0, NULL, NULL, 3, 15.0, 1, '2026-03-01', NULL, 2468, 'PRD',
-               NULL, NULL, NULL, NULL, 20, NULL, NULL, NULL, NULL, NULL
+               NULL, NULL, NULL, NULL, 20, NULL, NULL, NULL, NULL, NULL, 30
         UNION ALL SELECT 9, 'E', 'CSO', 0, 0, NULL, NULL, NULL, 1, 9.0, 1, '2026-02-25', NULL, 2468, 'PRD',
-               NULL, 3, NULL, NULL, 20, NULL, NULL, NULL, NULL, NULL) l;
+               NULL, 3, NULL, NULL, 20, NULL, NULL, NULL, NULL, NULL, 10) l;
 
 INSERT INTO vorna_fis__ctb_online_erro VALUES
   (1, julianday('2026-03-02') - 2415018.5, 10, 'NF', '123', 'Conta contábil não cadastrada para o produto'),

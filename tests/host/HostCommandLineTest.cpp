@@ -2,6 +2,7 @@
 // a start in a bare environment (no XDG_RUNTIME_DIR) says nothing but its
 // own message, and a good start shows the EST03 window.
 #include "hostdb/HostDatabase.h"
+#include "hostdb/Settings.h"
 
 #include <QImage>
 #include <QProcess>
@@ -89,6 +90,9 @@ protected:
         o.data = hostdb::CreateOptions::Data::Fixture;
         o.settings.rolePassword = QStringLiteral("fixture-role");
         hostdb::createDatabase(db(), o);
+        // The window opens only while the server's clock agrees with the
+        // machine's; the fixture's clock stands at the fixture's own day.
+        hostdb::setClockOffset(hostdb::openDatabase(db()).get(), 0);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
     }

@@ -4,6 +4,7 @@
 // labels, lots, separation lots, returns and receipts.
 #include "tests/hostdb/HostDbTestSupport.h"
 
+#include "hostdb/Fixture.h"
 #include "hostdb/Routines.h"
 #include "hostdb/SqliteUtil.h"
 
@@ -147,6 +148,31 @@ TEST_F(SamplePlant, ClockReadsThePlantsToday)
 {
     const QDate clock = db::dateTimeFromDayNumber(realOf(db_->get(), QStringLiteral("SELECT host_sysdate()"))).date();
     EXPECT_LE(std::abs(clock.daysTo(QDate(2026, 6, 30))), 1);
+}
+
+// The fixture's clock reads its today whatever the machine's date, and its
+// stock lies on both sides of expiry then, one label expiring that very day.
+TEST(FixturePlant, ClockReadsItsTodayWithStockOnBothSidesOfExpiry)
+{
+    FixtureFile fixture;
+    const SqliteHandle db = fixture.connect();
+    const double now = realOf(db.get(), QStringLiteral("SELECT host_sysdate()"));
+    EXPECT_NEAR(now, fixtureToday(), 600.0 / 86400.0);
+    const struct {
+        const char* side;
+        const char* where;
+    } sides[] = {
+        {"expired", "data_validade < CAST(%1 AS INTEGER)"},
+        {"expiring on the clock's day", "CAST(data_validade AS INTEGER) = CAST(%1 AS INTEGER)"},
+        {"still valid", "data_validade >= CAST(%1 AS INTEGER) + 1"},
+    };
+    for (const auto& s : sides) {
+        const QString where = QString::fromLatin1(s.where).arg(now, 0, 'f', 6);
+        EXPECT_GT(integerOf(db.get(), QStringLiteral("SELECT count(*) FROM vorna__v_posicao_etiqueta"
+                                                     " WHERE cancelado = 0 AND expedido = 0 AND %1").arg(where)),
+                  0)
+            << s.side;
+    }
 }
 
 TEST_F(SamplePlant, CompaniesHaveLogosParametersAndPermissions)

@@ -121,19 +121,24 @@ TEST_F(SummaryKnownAnswers, ProductBreaksSplitByExpiryDateOrSifOnlyWhenAsked)
                               "#DIAS_VALIDADE", "CAIXAS"};
     stock::StockFilters f;
     f.EdtProduto = "1001";
+    // Label 9 expired two days ago (-1 days left), label 2 expires today (1)
+    // and label 1 in 23 days (24): labels 1 and 2, of one product and day,
+    // stay apart by their days left even when the expiry date is not shown.
     f.cmbQuebra = stock::Break::Produto;
     EXPECT_EQ(rows("Q_Produto", f, columns),
-              (QList<QStringList>{{"1001", "2026-02-25", "null", "null", "19", "1"},
-                                  {"1001", "2026-03-02", "null", "null", "24", "2"}}));
+              (QList<QStringList>{{"1001", "2026-02-25", "null", "null", "-1", "1"},
+                                  {"1001", "2026-03-02", "null", "null", "1", "1"},
+                                  {"1001", "2026-03-02", "null", "null", "24", "1"}}));
     f.cmbQuebra = stock::Break::ProdutoValidade;
     EXPECT_EQ(rows("Q_Produto", f, columns),
-              (QList<QStringList>{{"1001", "2026-02-25", "null", "2026-03-27", "19", "1"},
-                                  {"1001", "2026-03-02", "null", "2026-04-01", "24", "2"}}));
+              (QList<QStringList>{{"1001", "2026-02-25", "null", "2026-03-07", "-1", "1"},
+                                  {"1001", "2026-03-02", "null", "2026-03-09", "1", "1"},
+                                  {"1001", "2026-03-02", "null", "2026-04-01", "24", "1"}}));
     f.cmbQuebra = stock::Break::ProdutoSif;
     EXPECT_EQ(rows("Q_Produto", f, columns),
-              (QList<QStringList>{{"1001", "2026-02-25", "2468", "null", "19", "1"},
+              (QList<QStringList>{{"1001", "2026-02-25", "2468", "null", "-1", "1"},
                                   {"1001", "2026-03-02", "1234", "null", "24", "1"},
-                                  {"1001", "2026-03-02", "4321", "null", "24", "1"}}));
+                                  {"1001", "2026-03-02", "4321", "null", "1", "1"}}));
 }
 
 TEST_F(SummaryKnownAnswers, SupplierBreakInAlphabeticalOrderKeepsEachLineAndProductTogether)

@@ -3,6 +3,7 @@
 // that stock ages do not move while a test runs.
 #pragma once
 
+#include "hostdb/Fixture.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -34,7 +35,7 @@ private:
 // Day number of a calendar day at the given hour.
 double dayNumber(int year, int month, int day, double hour = 0);
 
-// The fixture's "today": a week after its last production day, at 10:00.
-inline double fixtureToday() { return dayNumber(2026, 3, 9, 10); }
+// The fixture's "today", the day its database's clock reads.
+inline double fixtureToday() { return hostdb::fixtureToday(); }
 
 } // namespace stocktest
