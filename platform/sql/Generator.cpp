@@ -7,6 +7,7 @@
 
 #include "platform/sql/FunctionTable.h"
 #include "platform/sql/Nesting.h"
+#include "platform/sql/QueryShape.h"
 
 namespace sql {
 
@@ -248,26 +249,6 @@ private:
     // rows than the first ones.
     void limitedRows() { o_ += QStringLiteral("WITH `ora_rownum` AS MATERIALIZED ("); }
 
-    static void refuseRownumWithGroups(const SelectCore& c)
-    {
-        bool grouped = !c.groupBy.empty() || c.having;
-        for (const SelectItem& item : c.items)
-            grouped = grouped || (item.expr && hasAggregate(*item.expr));
-        if (grouped)
-            unsupported(QStringLiteral("ROWNUM limit with GROUP BY or aggregates"), c.rownumPos);
-    }
-
-    static bool hasAggregate(const Expr& e)
-    {
-        if (e.kind == ExprKind::Call && !e.over && e.parts.size() == 1)
-            if (const FunctionEntry* f = findFunction(e.parts.first()); f && f->aggregate)
-                return true;
-        for (const ExprPtr& a : e.args)
-            if (hasAggregate(*a))
-                return true;
-        return (e.operand && hasAggregate(*e.operand)) || (e.elseExpr && hasAggregate(*e.elseExpr));
-    }
-
     // WHERE ROWNUM <= n ... ORDER BY: the first n rows are taken, then
     // sorted. The sort keys travel as extra columns of the limited rows.
     void rownumThenOrder(const Query& q)
@@ -284,21 +265,10 @@ private:
             outer << QStringLiteral("`ora_c%1` AS %2").arg(i + 1).arg(ident(name));
         }
         for (const OrderItem& o : q.orderBy) {
-            const Expr& e = *o.expr;
-            int column = -1;
-            if (e.kind == ExprKind::Number) {
-                column = e.text.toInt() - 1;
-                if (column < 0 || column >= int(c.items.size()))
-                    fail(QStringLiteral("ORA-01785: ORDER BY item must be the number of a SELECT-list expression"), e.pos);
-            } else if (e.kind == ExprKind::Name && e.parts.size() == 1) {
-                for (std::size_t i = 0; i < c.items.size() && column < 0; ++i)
-                    if (!c.items[i].alias.isEmpty() && c.items[i].alias.compare(e.parts[0], Qt::CaseInsensitive) == 0)
-                        column = int(i);
-            }
-            if (column >= 0) {
+            if (const int column = selectItemNamed(c, *o.expr); column >= 0) {
                 keys << QStringLiteral("`ora_c%1`").arg(column + 1);
             } else {
-                keyExprs.push_back(&e);
+                keyExprs.push_back(o.expr.get());
                 keys << QStringLiteral("`ora_o%1`").arg(keyExprs.size());
             }
         }
@@ -660,7 +630,7 @@ private:
         // SELECT to take the two rows.
         const bool limited = !q.limit.isEmpty() || (q.branches.size() == 1 && !q.branches.front().rownumLimit.isEmpty());
         const QString name = q.columnsKnown && q.columns.size() == 1 ? q.columns.front().name : QString();
-        if (givesOneRow(q)) {
+        if (givesAtMostOneRow(q)) {
             o_ += u'(';
             query(q);
             o_ += u')';
@@ -683,25 +653,6 @@ private:
             o_ += QStringLiteral("SELECT * FROM (");
         query(q);
         o_ += limited ? QStringLiteral(") LIMIT 2))") : QStringLiteral(" LIMIT 2))");
-    }
-
-    // At most one row: a limit of one, or one branch of aggregates without
-    // GROUP BY.
-    static bool givesOneRow(const Query& q)
-    {
-        auto atMostOne = [](const QString& limit) { return limit == u"0" || limit == u"1"; };
-        if (atMostOne(q.limit) || (q.branches.size() == 1 && atMostOne(q.branches.front().rownumLimit)))
-            return true; // WHERE ROWNUM = 1, FETCH FIRST 1 ROW ONLY
-        if (q.branches.size() != 1 || !q.branches.front().groupBy.empty() || q.branches.front().having)
-            return false;
-        for (const SelectItem& item : q.branches.front().items) {
-            if (!item.expr || item.expr->kind != ExprKind::Call || item.expr->over || item.expr->parts.size() != 1)
-                return false;
-            const FunctionEntry* f = findFunction(item.expr->parts.first());
-            if (!f || !f->aggregate || f->windowOnly)
-                return false;
-        }
-        return true;
     }
 
     // DECODE(e, s1, r1, s2, r2, ..., [default]): e is compared as the first

@@ -79,7 +79,7 @@ void castText(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const qint64 length = wholeArg(argv[1]);
     const bool pad = sqlite3_value_int(argv[2]) != 0;
-    if (length < 1 || length > (pad ? 2000 : 32767)) {
+    if (length < 1 || length > (pad ? 2000 : 4000)) {
         sqlite3_result_error(ctx, "ORA-00910: specified length too long for its datatype", -1);
         return;
     }
