@@ -159,7 +159,7 @@ private:
         NestingGuard guard(depth_, q.branches.front().pos);
         withList(q);
         const SelectCore& first = q.branches.front();
-        if (q.branches.size() == 1 && !first.rownumLimit.isEmpty() && !q.orderBy.empty()) {
+        if (q.branches.size() == 1 && !first.rownumLimit.isEmpty() && !q.orderBy.empty() && !groupsRows(first)) {
             rownumThenOrder(q);
             return;
         }
@@ -167,8 +167,8 @@ private:
             if (i)
                 o_ += u' ' + q.setOps[int(i - 1)] + u' ';
             const SelectCore& c = q.branches[i];
-            if (c.rownumLimit.isEmpty())
-                core(c);
+            if (c.rownumLimit.isEmpty() || groupsRows(c))
+                core(c); // a grouping block takes its limit in its FROM
             else
                 rownumCore(c, c.distinct || q.branches.size() > 1 || !q.limit.isEmpty());
         }
@@ -232,7 +232,6 @@ private:
     // rest is done over them.
     void rownumCore(const SelectCore& c, bool wrap)
     {
-        refuseRownumWithGroups(c);
         if (!wrap) {
             core(c);
             o_ += QStringLiteral(" LIMIT ") + c.rownumLimit;
@@ -254,7 +253,6 @@ private:
     void rownumThenOrder(const Query& q)
     {
         const SelectCore& c = q.branches.front();
-        refuseRownumWithGroups(c);
         QStringList outer, keys;
         std::vector<const Expr*> keyExprs;
         for (std::size_t i = 0; i < c.items.size(); ++i) {
@@ -296,6 +294,24 @@ private:
             o_ += QStringLiteral(" LIMIT ") + q.limit;
     }
 
+    // WHERE ROWNUM <= n in a block that groups: its one source is cut to the
+    // first n rows that pass the WHERE, and the block groups those.
+    void limitedSource(const SelectCore& c)
+    {
+        if (c.from.size() != 1)
+            unsupported(QStringLiteral("ROWNUM limit with GROUP BY or aggregates over more than one table"), c.rownumPos);
+        const TableRef& t = c.from.front();
+        o_ += QStringLiteral("FROM (");
+        limitedRows();
+        o_ += QStringLiteral("SELECT * FROM ");
+        tableRef(t);
+        where(c.where);
+        o_ += QStringLiteral(" LIMIT ") + c.rownumLimit + QStringLiteral(") SELECT * FROM `ora_rownum`)");
+        const QString name = t.subquery ? t.alias : alias(t);
+        if (!name.isEmpty())
+            o_ += QStringLiteral(" AS ") + ident(name);
+    }
+
     void core(const SelectCore& c, bool distinct = true)
     {
         o_ += QStringLiteral("SELECT ");
@@ -330,6 +346,10 @@ private:
 
     void fromAndWhere(const SelectCore& c)
     {
+        if (!c.rownumLimit.isEmpty() && groupsRows(c)) {
+            limitedSource(c);
+            return;
+        }
         o_ += QStringLiteral("FROM ");
         for (std::size_t i = 0; i < c.from.size(); ++i) {
             const TableRef& t = c.from[i];

@@ -16,13 +16,14 @@ bool hasAggregate(const Expr& e)
     return (e.operand && hasAggregate(*e.operand)) || (e.elseExpr && hasAggregate(*e.elseExpr));
 }
 
-void refuseRownumWithGroups(const SelectCore& c)
+bool groupsRows(const SelectCore& c)
 {
-    bool grouped = !c.groupBy.empty() || c.having;
+    if (!c.groupBy.empty() || c.having)
+        return true;
     for (const SelectItem& item : c.items)
-        grouped = grouped || (item.expr && hasAggregate(*item.expr));
-    if (grouped)
-        unsupported(QStringLiteral("ROWNUM limit with GROUP BY or aggregates"), c.rownumPos);
+        if (item.expr && hasAggregate(*item.expr))
+            return true;
+    return false;
 }
 
 bool givesAtMostOneRow(const Query& q)

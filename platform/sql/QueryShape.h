@@ -10,9 +10,8 @@ namespace sql {
 // True when the expression calls an aggregate outside an OVER clause.
 bool hasAggregate(const Expr& e);
 
-// Refuses a WHERE ROWNUM limit on a block that groups its rows: the limit
-// would have to come before the grouping.
-void refuseRownumWithGroups(const SelectCore& c);
+// True when the block groups its rows (GROUP BY, HAVING or an aggregate).
+bool groupsRows(const SelectCore& c);
 
 // At most one row: a limit of one (WHERE ROWNUM = 1, FETCH FIRST 1 ROW
 // ONLY) or one branch of aggregates without GROUP BY.

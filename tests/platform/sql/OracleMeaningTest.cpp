@@ -273,6 +273,13 @@ const Case kCases[] = {
      "Contrato A / E"},
     {"RownumBeforeAnOrderByAliasPositionOrExpression",
      "SELECT V.ID N, V.PESO FROM VORNA.ETIQUETA V WHERE ROWNUM <= 2 ORDER BY N DESC, 2, NVL(V.PESO, 0)", "2|<null> / 1|2.5"},
+    {"RownumLimitsTheRowsBeforeTheyAreGrouped",
+     "SELECT V.TIPO, COUNT(*), SUM(V.PESO) FROM VORNA.ETIQUETA V WHERE V.ID > 0 AND ROWNUM <= 2 GROUP BY V.TIPO ORDER BY 1",
+     "E|2|2.5"},
+    {"RownumLimitOfAnAggregateInACorrelatedSubquery",
+     "SELECT O.ID_ORDEM_VENDA, (SELECT COUNT(*) FROM (SELECT E.ID FROM VORNA.ETIQUETA E) X WHERE X.ID >= O.ID_ORDEM_VENDA / 10 "
+     "AND ROWNUM <= 1) FROM VORNA_VEN.ORDEM_VENDA O ORDER BY 1",
+     "0|1 / 10|1 / 20|1"},
     {"ListaggInTheOrderAsked",
      "SELECT LISTAGG(V.ID, ', ') WITHIN GROUP (ORDER BY V.ID DESC), LISTAGG(V.PESO, '-') WITHIN GROUP (ORDER BY V.ID), "
      "LISTAGG(V.CODIGO) WITHIN GROUP (ORDER BY V.PESO NULLS FIRST, V.ID) FROM VORNA.ETIQUETA V",
