@@ -52,59 +52,110 @@ Database& Query::database() const
     return *d;
 }
 
+namespace {
+
+// Whether the text already reads as lines each ended by CR LF, the form a
+// switched block text comes back in; then it is kept as it is.
+bool isJoinedForm(QStringView text)
+{
+    if (text.size() < 2 || !text.endsWith(u"\r\n"))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            if (i + 1 >= text.size() || text[i + 1] != u'\n')
+                return false;
+            ++i;
+        } else if (text[i] == u'\n') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void Query::setText(const QString& text)
 {
-    // Split by hand: the before-open steps set the text several times an
-    // open, and a regular expression here cost more than the rest of it.
-    QStringList lines;
-    const QStringView view(text);
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        if (view[i] != u'\r' && view[i] != u'\n')
-            continue;
-        lines << view.mid(from, i - from).toString();
-        if (view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
-            ++i;
-        from = i + 1;
+    if (isJoinedForm(text)) {
+        text_ = text;
+    } else {
+        // Any of CR LF, CR or LF ends a line; a text that does not end with
+        // one still has its last line, and an empty text is one empty line.
+        QString joined;
+        joined.reserve(text.size() + 2);
+        const QStringView view(text);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            if (view[i] != u'\r' && view[i] != u'\n')
+                continue;
+            joined += view.mid(from, i - from);
+            joined += QLatin1String("\r\n");
+            if (view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n')
+                ++i;
+            from = i + 1;
+        }
+        if (from < view.size() || joined.isEmpty()) {
+            joined += view.mid(from);
+            joined += QLatin1String("\r\n");
+        }
+        text_ = std::move(joined);
     }
-    if (from < view.size() || lines.isEmpty())
-        lines << view.mid(from).toString();
-    lines_ = std::move(lines);
+    linesValid_ = false;
+    textChanged();
+}
+
+const QStringList& Query::lines() const
+{
+    if (!linesValid_) {
+        lines_.clear();
+        const QStringView view(text_);
+        qsizetype from = 0;
+        for (qsizetype at = view.indexOf(u"\r\n"); at >= 0; at = view.indexOf(u"\r\n", from)) {
+            lines_ << view.mid(from, at - from).toString();
+            from = at + 2;
+        }
+        linesValid_ = true;
+    }
+    return lines_;
+}
+
+void Query::linesEdited()
+{
+    QString joined;
+    for (const QString& line : lines_) {
+        joined += line;
+        joined += QLatin1String("\r\n");
+    }
+    text_ = std::move(joined);
     textChanged();
 }
 
 void Query::setLines(const QStringList& lines)
 {
     lines_ = lines;
-    textChanged();
+    linesValid_ = true;
+    linesEdited();
 }
 
 void Query::addLine(const QString& line)
 {
+    lines();
     lines_ << line;
-    textChanged();
+    linesEdited();
 }
 
 void Query::setLine(int index, const QString& line)
 {
+    lines();
     lines_[index] = line;
-    textChanged();
+    linesEdited();
 }
 
 void Query::clearText()
 {
     lines_.clear();
-    textChanged();
-}
-
-QString Query::text() const
-{
-    QString out;
-    for (const QString& line : lines_) {
-        out += line;
-        out += QStringLiteral("\r\n");
-    }
-    return out;
+    linesValid_ = true;
+    linesEdited();
 }
 
 namespace {
@@ -329,7 +380,7 @@ void Query::close()
     open_ = false;
     editing_ = false;
     pending_.clear();
-    rows_.reset(0);
+    rows_.reset(rows_.columns()); // keeps a small result's storage for the next open
     columnNames_.clear();
     columnTypes_.clear();
     current_ = -1;

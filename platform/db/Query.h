@@ -36,8 +36,8 @@ public:
     void addLine(const QString& line);
     void setLine(int index, const QString& line);
     void clearText();
-    const QStringList& lines() const { return lines_; }
-    QString text() const; // every line followed by CR LF
+    const QStringList& lines() const;
+    QString text() const { return text_; } // every line followed by CR LF
 
     // Parameters, by name without the colon, case-insensitive.
     const QStringList& paramNames() const { return parsed_.names; }
@@ -118,7 +118,12 @@ private:
     Database* database_ = nullptr;
     Database* registeredWith_ = nullptr;
     QString databaseName_;
-    QStringList lines_;
+    // The text is kept joined, as the block switch and the parameter scan
+    // read it on every open; the lines are split from it only when asked.
+    QString text_;
+    mutable QStringList lines_;
+    mutable bool linesValid_ = true;
+    void linesEdited();
     ParsedStatement parsed_;
     QHash<QString, Value> params_;
     // The type a bound value gives a result column typed by that bind.

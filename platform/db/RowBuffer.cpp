@@ -23,8 +23,14 @@ RowBuffer::Block RowBuffer::allocateBlock(std::size_t bytes)
 
 void RowBuffer::reset(int columns)
 {
-    columns_ = columns;
+    const bool keep = columns == columns_ && cellBlocks_.size() <= 1 && textBlocks_.size() <= 1;
     rows_ = 0;
+    bigBlocks_.clear();
+    bigTextBytes_ = 0;
+    textUsed_ = textBlocks_.empty() ? kBlockBytes : 0;
+    if (keep)
+        return;
+    columns_ = columns;
     const std::size_t fit = columns > 0 ? std::max<std::size_t>(1, kBlockBytes / (sizeof(Cell) * columns)) : 1;
     blockShift_ = 0;
     while ((std::size_t(2) << blockShift_) <= fit)
@@ -34,16 +40,15 @@ void RowBuffer::reset(int columns)
     cellBlocks_.clear();
     textBlocks_.clear();
     textUsed_ = kBlockBytes;
-    bigTextBytes_ = 0;
 }
 
 void RowBuffer::clearRows()
 {
     rows_ = 0;
-    // Large values sit ahead of the current text block; only that one stays.
     if (textBlocks_.size() > 1)
         textBlocks_.erase(textBlocks_.begin(), textBlocks_.end() - 1);
     textUsed_ = textBlocks_.empty() ? kBlockBytes : 0;
+    bigBlocks_.clear();
     bigTextBytes_ = 0;
 }
 
@@ -86,11 +91,11 @@ void RowBuffer::store(Cell& c, Kind kind, const void* data, qsizetype size)
     const auto n = std::size_t(size);
     char* target;
     if (n > kBlockBytes / 4) {
-        // A large value gets a block of its own, kept before the current one.
-        Block big = allocateBlock(n);
-        target = big.get();
+        // A large value gets a block of its own, apart from the regular
+        // ones, so that it is never taken for a block to fill.
+        bigBlocks_.push_back(allocateBlock(n));
+        target = bigBlocks_.back().get();
         bigTextBytes_ += n;
-        textBlocks_.insert(textBlocks_.empty() ? textBlocks_.end() : textBlocks_.end() - 1, std::move(big));
     } else {
         if (textUsed_ + n > kBlockBytes) {
             textBlocks_.push_back(allocateBlock(kBlockBytes));

@@ -14,6 +14,10 @@ namespace db {
 
 class RowBuffer {
 public:
+    // Forgets the rows for a result of the given width. A small result's
+    // storage (one block of cells and one of text) stays for the next one:
+    // a list re-opened for every summary row would otherwise map and fault
+    // in fresh blocks at each open.
     void reset(int columns);
     int columns() const { return columns_; }
     int rows() const { return rows_; }
@@ -80,7 +84,8 @@ private:
     unsigned blockShift_ = 0;
     std::size_t blockMask_ = 0;
     std::vector<Block> cellBlocks_;
-    std::vector<Block> textBlocks_;
+    std::vector<Block> textBlocks_;  // regular blocks, the last one being filled
+    std::vector<Block> bigBlocks_;   // one per large value
     std::size_t textUsed_ = kBlockBytes; // bytes used in the last text block
     std::size_t bigTextBytes_ = 0;
 };

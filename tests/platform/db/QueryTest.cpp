@@ -68,12 +68,29 @@ TEST_F(QueryTest, TextSplitsAtEveryKindOfLineEnd)
         {"a\n\n", {"a", ""}},
         {"\r\r\n", {"", ""}},
         {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
     };
     db::Query q(&database);
     for (const auto& c : cases) {
         q.setText(QString::fromLatin1(c.text));
         EXPECT_EQ(q.lines(), c.lines) << c.text;
+        EXPECT_EQ(q.text(), c.lines.join("\r\n") + "\r\n") << c.text;
     }
+}
+
+TEST_F(QueryTest, LineEditsAndTextAgreeWhicheverCameLast)
+{
+    db::Query q(&database);
+    q.setLines({"select id", "from t"});
+    EXPECT_EQ(q.text(), "select id\r\nfrom t\r\n");
+    q.setText(q.text() + "where id = :id\r\n");
+    q.setLine(0, "select name");
+    EXPECT_EQ(q.lines(), (QStringList{"select name", "from t", "where id = :id"}));
+    EXPECT_EQ(q.paramNames(), QStringList{"ID"});
+    q.clearText();
+    EXPECT_TRUE(q.lines().isEmpty());
+    EXPECT_EQ(q.text(), "");
 }
 
 TEST_F(QueryTest, ReturningToAnEarlierTextFindsItsParametersAgain)
@@ -208,6 +225,35 @@ TEST_F(QueryTest, UnidirectionalWalksForwardOnce)
     EXPECT_EQ(names, (QStringList{"one", "two", ""}));
     EXPECT_THROW(q.prior(), db::DbError);
     EXPECT_THROW(q.first(), db::DbError);
+}
+
+TEST_F(QueryTest, RowsStayRightWhenStorageIsReusedAcrossOpens)
+{
+    // Re-opened with the same width, another width, and a large value that
+    // needs a block of its own, read forward only.
+    exec("create table big (id INTEGER, body TEXT, more TEXT)");
+    exec("insert into big values (1, printf('%.*c', 700000, 'x'), null)");
+    exec("insert into big values (2, printf('%.*c', 500000, 'y'), printf('%.*c', 500000, 'z'))");
+    exec("insert into big values (3, 'small', 'row')");
+    db::Query q(&database);
+    for (int round = 0; round < 2; ++round) {
+        q.setUniDirectional(round == 1);
+        q.setText("select id, name from t order by id");
+        q.open();
+        EXPECT_EQ(q.field(1).asString(), "one");
+        q.close();
+        q.setText("select body, more from big order by id");
+        q.open();
+        QStringList got;
+        for (; !q.eof(); q.next()) {
+            const QString body = q.field(0).asString(), more = q.field(1).asString();
+            got << QStringLiteral("%1%2 %3%4").arg(body.size()).arg(body.right(1)).arg(more.size()).arg(more.right(1));
+        }
+        EXPECT_EQ(got, (QStringList{"700000x 0", "500000y 500000z", "5l 3w"})) << round;
+        q.setText("select name from t where id = 2");
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), "two");
+    }
 }
 
 TEST_F(QueryTest, FieldsCarryTypesAndDisplayTexts)
