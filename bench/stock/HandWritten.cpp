@@ -1,125 +1,428 @@
 // The summaries and the contract list as a person would write them for
-// SQLite on the stand-in's tables and indexes: the same selection, grouping
-// and order as the module's statements, with no adapter in between.
+// SQLite on the stand-in's tables and indexes: the same selection, grouping,
+// columns and order as the module's statements, with no adapter in between
+// and no Oracle function where plain SQLite does the job. Each summary is
+// written for the default panel: the optional filters are off, the report
+// is synthetic, a carcass label counts when released in and not out.
 #include "bench/stock/HandWritten.h"
 
 namespace handwritten {
 
 namespace {
 
-const char* const kContratoBranch = R"(
-  SELECT v.id_ordem_venda, v.id_camara, v.sequencial_produto, CAST(v.codigo_produto AS INTEGER) AS codigo_produto,
-         v.descricao_produto, v.peso, v.quantidade,
-         CASE WHEN o.id_ordem_venda = 0 THEN ' SEM CONTRATO' ELSE o.descricao END AS ordem_venda
-    FROM vorna__v_posicao_etiqueta v
-    LEFT JOIN vorna_ven__ordem_venda o ON o.id_ordem_venda = v.id_ordem_venda
-    LEFT JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado
-    LEFT JOIN vorna_mat__camara ca ON ca.id_camara = v.id_camara
-   WHERE v.cancelado = 0 AND v.expedido = 0 AND %1
-     AND (:produto = 0 OR v.codigo_produto = CAST(:produto AS TEXT))
-     AND (floor(:hoje) - floor(v.data_producao)) BETWEEN :dia_ini AND :dia_fim
-     AND (:filtra_sif = 0 OR v.codigo_sif IN (SELECT numero FROM vorna__clausula_in WHERE chave = 2))
-     AND (:bloq = 0 OR (:bloq = 1 AND v.bloqueado = 0) OR (:bloq = 2 AND v.bloqueado = 1)))";
+using namespace Qt::StringLiterals;
 
-const char* const kStandardBranch =
-    "v.tipo = 'E' AND ((v.tipo_classificacao = 'CCO' AND :tendal = 1) OR (v.tipo_classificacao = 'CSO' AND :desossa = 1)"
-    " OR (v.tipo_classificacao = 'MIU' AND :miudo = 1) OR (v.tipo_classificacao = 'SUB' AND :subproduto = 1))";
-const char* const kTendalBranch = "v.tipo = 'G' AND :tendal = 1 AND v.liberado_entrada = 1 AND v.liberado_saida = 0";
+// The labels of a branch that the panel keeps: in stock, of a checked class
+// (boxes) or released carcasses, of the panel's product, SIF list and
+// blocked state. The age condition is the branch's own.
+QString labels(bool carcass, const QString& age)
+{
+    const QString kind = carcass
+        ? u"v.tipo = 'G' AND :p_tendal = 1 AND v.liberado_entrada = 1 AND v.liberado_saida = 0"_s
+        : u"v.tipo = 'E' AND ((v.tipo_classificacao = 'CCO' AND :p_tendal = 1) OR (v.tipo_classificacao = 'CSO' AND :p_desossa = 1)"
+          " OR (v.tipo_classificacao = 'MIU' AND :p_miudo = 1) OR (v.tipo_classificacao = 'SUB' AND :p_subproduto = 1))"_s;
+    return u"v.cancelado = 0 AND v.expedido = 0 AND "_s + kind
+        + u"\n     AND (:p_codigo_produto = 0 OR v.codigo_produto = CAST(:p_codigo_produto AS TEXT))"
+          "\n     AND "_s
+        + age
+        + u"\n     AND (:filtra_sif = 0 OR v.codigo_sif IN (SELECT numero FROM vorna__clausula_in WHERE chave = 2))"
+          "\n     AND (:filtra_prod_bloq = 0 OR (:filtra_prod_bloq = 1 AND v.bloqueado = 0) OR (:filtra_prod_bloq = 2 AND v.bloqueado = 1))"_s;
+}
 
-const char* const kHeader = R"(
-       (SELECT '(' || printf('%3s', printf('%02d', codigo_empresa)) || ') - ' || razao_social FROM vorna_fis__empresa
-         WHERE codigo_empresa = :empresa UNION SELECT '(0) - Todas ' WHERE :empresa = 0) AS p_empresa,
-       host_user() AS usuario)";
+// Stock age in days, as the statements write it for each branch.
+const QString kAge = u"(floor(:hoje) - floor(v.data_producao)) BETWEEN :p_dia_estoque_ini AND :p_dia_estoque_fim"_s;
+const QString kAgeRange = u"v.data_producao BETWEEN floor(:hoje) - :p_dia_estoque_fim AND floor(:hoje) - :p_dia_estoque_ini"_s;
 
-} // namespace
+// One branch of a summary: its columns, its sources and its labels.
+QString branch(const QString& columns, const QString& sources, bool carcass, const QString& age, const QString& more = {})
+{
+    return u"\n  SELECT "_s + columns + u"\n    FROM "_s + sources + u"\n   WHERE "_s + labels(carcass, age) + more;
+}
+
+// The two branches of most summaries: boxes, and carcasses with the age
+// form the statement gives them.
+QString bothBranches(const QString& columns, const QString& sources, const QString& carcassAge)
+{
+    return branch(columns, sources, false, kAge) + u"\n UNION ALL"_s + branch(columns, sources, true, carcassAge);
+}
+
+// Boxes and kilograms with and without a chamber, totals and average. The
+// production-day summary sums the weight as it is (null when every label
+// of the row lacks one); the contract summary names its pieces apart.
+QString measures(bool plainWeight = false, const QString& pieces = u"quantidade"_s)
+{
+    return u"count(CASE WHEN tm.id_camara IS NULL THEN 1 END) AS caixas_nao_end,"
+           " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.peso, 0) END) AS peso_nao_end,"
+           " count(tm.id_camara) AS caixas_end,"
+           " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.peso, 0) END) AS peso_end,"
+           " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.quantidade, 0) END) AS qtde_enderecada,"
+           " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.quantidade, 0) END) AS qtde_nao_enderecadas,"
+           " count(*) AS caixas, sum("_s
+        + (plainWeight ? u"tm.peso"_s : u"coalesce(tm.peso, 0)"_s) + u") AS peso, "_s
+        + (pieces == u"quantidade" ? u"sum(tm.quantidade)"_s : u"sum(coalesce(tm.quantidade, 0))"_s) + u" AS "_s + pieces
+        + u", sum(coalesce(tm.peso, 0)) / count(*) AS media"_s;
+}
+
+const QString kCompany =
+    u"(SELECT '(' || printf('%3s', printf('%02d', codigo_empresa)) || ') - ' || razao_social FROM vorna_fis__empresa"
+    " WHERE codigo_empresa = :p_codigo_empresa UNION SELECT '(0) - Todas ' WHERE :p_codigo_empresa = 0) AS p_empresa"_s;
+
+// The panel's values that the layouts print, as the statements hand them on.
+QString echoes(const QString& user = u"host_user()"_s)
+{
+    return kCompany + u", "_s
+        + u":p_linha AS p_linha, :p_camara AS p_camara, :p_contrato AS p_contrato, :p_data_inicial AS p_data_inicial,"
+          " :p_data_final AS p_data_final, :data_base AS data_base, "_s
+        + user + u" AS usuario, :p_id_tipo_conservacao AS p_id_tipo_conservacao"_s;
+}
+
+const QString kProductColumns = u"v.sequencial_produto, CAST(v.codigo_produto AS INTEGER) AS codigo_produto, v.descricao_produto"_s;
+const QString kLabelColumns = u"v.id_camara, "_s + kProductColumns + u", v.peso, v.quantidade"_s;
+const QString kLineSources =
+    u"vorna__v_posicao_etiqueta v JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
+    " JOIN vorna_ven__linha li ON li.sequencial_linha = v.sequencial_linha"_s;
+const QString kStoreSources =
+    u"vorna__v_posicao_etiqueta v JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
+const QString kGroupSources =
+    u"vorna__v_posicao_etiqueta v JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
+    " JOIN vorna_mat__material m ON m.codigo_material = v.codigo_material"
+    " JOIN vorna_mat__familia f ON f.codigo_familia = m.codigo_familia"
+    " JOIN vorna_mat__grupo g ON g.codigo_grupo = m.codigo_grupo AND g.codigo_familia = f.codigo_familia"_s;
+
+// A summary over tm: leading columns, measures, echoes, then grouping and order.
+QString summaryOver(const QString& leading, const QString& tail, const QString& branches, const QString& groupBy,
+                    const QString& orderBy)
+{
+    return u"SELECT "_s + leading + u",\n       "_s + tail + u"\n  FROM ("_s + branches + u") tm\n GROUP BY "_s + groupBy
+        + u"\n ORDER BY "_s + orderBy;
+}
+
+QString standardTail(bool plainWeight = false, const QString& pieces = u"quantidade"_s)
+{
+    return measures(plainWeight, pieces) + u",\n       "_s + echoes();
+}
+
+QString linha()
+{
+    const QString cols = kLabelColumns + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha"_s;
+    return summaryOver(u"tm.sequencial_linha, tm.codigo_linha, tm.codigo_linha || ' ' || tm.descricao_linha AS descricao_linha,"
+                       " tm.descricao_linha AS desc_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(), bothBranches(cols, kLineSources, kAgeRange),
+                       u"tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto, tm.codigo_produto,"
+                       " tm.descricao_produto"_s,
+                       u"tm.codigo_linha, tm.codigo_produto, tm.descricao_produto"_s);
+}
 
 QString contrato()
 {
-    const QString branch = QString::fromLatin1(kContratoBranch);
-    return QStringLiteral(
-               "SELECT tm.id_ordem_venda, substr(tm.ordem_venda, 1, 34) AS ordem_venda,"
-               " CASE WHEN tm.id_ordem_venda = 0 THEN ' ' ELSE trim(substr(vorna_pcp__numero_referencia_cliente(tm.id_ordem_venda), 1, 10)) END,"
-               " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto,"
-               " count(CASE WHEN tm.id_camara IS NULL THEN 1 END), sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.peso, 0) END),"
-               " count(tm.id_camara), sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.peso, 0) END),"
-               " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.quantidade, 0) END),"
-               " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.quantidade, 0) END),"
-               " count(*) AS caixas, sum(coalesce(tm.peso, 0)), sum(coalesce(tm.quantidade, 0)), sum(coalesce(tm.peso, 0)) / count(*),")
-        + QString::fromLatin1(kHeader) + QStringLiteral("\n  FROM (") + branch.arg(QLatin1String(kStandardBranch))
-        + QStringLiteral("\n UNION ALL") + branch.arg(QLatin1String(kTendalBranch))
-        + QStringLiteral(") tm\n GROUP BY tm.id_ordem_venda, tm.ordem_venda, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"
-                         "\n ORDER BY tm.id_ordem_venda IS NULL, tm.id_ordem_venda, tm.ordem_venda IS NULL, tm.ordem_venda, tm.codigo_produto");
+    const QString cols = kLabelColumns
+        + u", v.id_ordem_venda, CASE WHEN o.id_ordem_venda = 0 THEN ' SEM CONTRATO' ELSE o.descricao END AS ordem_venda"_s;
+    const QString sources = u"vorna__v_posicao_etiqueta v LEFT JOIN vorna_ven__ordem_venda o ON o.id_ordem_venda = v.id_ordem_venda"
+                            " LEFT JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
+    return summaryOver(u"tm.id_ordem_venda, substr(tm.ordem_venda, 1, 34) AS ordem_venda,"
+                       " CASE WHEN tm.id_ordem_venda = 0 THEN ' '"
+                       " ELSE trim(substr(vorna_pcp__numero_referencia_cliente(tm.id_ordem_venda), 1, 10)) END AS ordem_venda_numero,"
+                       " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(false, u"quantidade_pecas"_s), bothBranches(cols, sources, kAge),
+                       u"tm.id_ordem_venda, tm.ordem_venda, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       u"tm.id_ordem_venda IS NULL, tm.id_ordem_venda, tm.ordem_venda IS NULL, tm.ordem_venda, tm.codigo_produto"_s);
 }
 
-const char* const kProdutoBranch = R"(
-  SELECT v.data_producao, v.sequencial_produto, vorna__so_numero(v.codigo_produto) AS n_codigo_produto,
-         v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,
-         CASE WHEN :agrupa_sif = 1 THEN v.codigo_sif END AS codigo_sif,
-         CASE WHEN :agrupa_validade = 1 THEN v.data_validade END AS data_validade,
-         CASE WHEN :filtra_data_base = 1 THEN floor(v.data_validade) - floor(:data_base)
-              ELSE floor(v.data_validade) - floor(:hoje) END + 1 AS dias_validade
-    FROM vorna__v_posicao_etiqueta v
-    JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado
-    JOIN vorna_ven__linha li ON li.sequencial_linha = v.sequencial_linha
-    LEFT JOIN vorna_mat__camara ca ON ca.id_camara = v.id_camara
-   WHERE v.cancelado = 0 AND v.expedido = 0 AND %1
-     AND (:produto = 0 OR v.codigo_produto = CAST(:produto AS TEXT))
-     AND %2
-     AND (:filtra_sif = 0 OR v.codigo_sif IN (SELECT numero FROM vorna__clausula_in WHERE chave = 2))
-     AND (:bloq = 0 OR (:bloq = 1 AND v.bloqueado = 0) OR (:bloq = 2 AND v.bloqueado = 1)))";
+// By production day, and with the packing day, or with the supplier.
+QString data(bool packing, bool supplier)
+{
+    QString cols = kLabelColumns + u", v.sequencial_linha, v.data_producao, li.codigo_linha, li.descricao AS descricao_linha"_s;
+    QString sources = kLineSources;
+    if (packing)
+        cols += u", floor(v.data_etiqueta) AS data_etiqueta"_s;
+    if (supplier) {
+        cols += u", CASE WHEN v.especie_movimento = 'DEV' THEN CASE WHEN v.id_item_lote_devolucao IS NOT NULL"
+                " THEN c.id_entidade || '  ' || c.razao_social END"
+                " WHEN rp.id_entidade > 0 THEN rp.id_entidade || '  ' || e.nome END AS fornecedor"_s;
+        sources += u" LEFT JOIN vorna_ven__item_recepcao_produto ir ON ir.id_item_recepcao_produto = v.id_item_recepcao_produto"
+                   " LEFT JOIN vorna_ven__recepcao_produto rp ON rp.id_recepcao_produto = ir.id_recepcao_produto"
+                   " LEFT JOIN vorna_ven__entidade e ON e.id_entidade = rp.id_entidade"
+                   " LEFT JOIN vorna_ven__item_lote_devolucao i ON i.id_item_lote_devolucao = v.id_item_lote_devolucao"
+                   " LEFT JOIN vorna_ven__boletim_ocorrencia_dev_item bi"
+                   " ON bi.id_boletim_ocorrencia_dev_item = i.id_boletim_ocorrencia_dev_item"
+                   " LEFT JOIN vorna_ven__boletim_ocorrencia_dev bo ON bo.id_boletim_ocorrencia_dev = bi.id_boletim_ocorrencia_dev"
+                   " LEFT JOIN vorna_fin__cliente c ON c.codigo_cliente = bo.codigo_cliente"_s;
+    }
+    const QString extra = (packing ? u" tm.data_etiqueta,"_s : QString());
+    return summaryOver(u"tm.sequencial_linha, tm.data_producao,"_s + extra
+                           + u" tm.codigo_linha, tm.codigo_linha || ' ' || tm.descricao_linha AS descricao_linha,"
+                             " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(!packing && !supplier) + (supplier ? u", tm.fornecedor"_s : QString()),
+                       bothBranches(cols, sources, kAgeRange),
+                       u"tm.data_producao,"_s + extra
+                           + u" tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto,"
+                             " tm.codigo_produto, tm.descricao_produto"_s
+                           + (supplier ? u", tm.fornecedor"_s : QString()),
+                       u"tm.codigo_linha, tm.codigo_produto, tm.data_producao"_s);
+}
 
 QString produto()
 {
-    const QString branch = QString::fromLatin1(kProdutoBranch);
-    const QString standardAge = QStringLiteral("(floor(:hoje) - floor(v.data_producao)) BETWEEN :dia_ini AND :dia_fim");
-    const QString rangeAge = QStringLiteral("v.data_producao BETWEEN floor(:hoje) - :dia_fim AND floor(:hoje) - :dia_ini");
-    return QStringLiteral(
-               "SELECT tmp.sequencial_produto, CAST(tmp.codigo_produto AS INTEGER), tmp.descricao_produto, tmp.data_producao,"
-               " tmp.data_validade, tmp.n_codigo_produto, tmp.codigo_sif, floor(:hoje) - floor(tmp.data_producao),"
-               " tmp.dias_validade, sum(tmp.peso), count(*), sum(tmp.quantidade),")
-        + QString::fromLatin1(kHeader) + QStringLiteral("\n  FROM (")
-        + branch.arg(QLatin1String(kStandardBranch), standardAge) + QStringLiteral("\n UNION ALL")
-        + branch.arg(QLatin1String(kTendalBranch), rangeAge)
-        + QStringLiteral(") tmp\n GROUP BY tmp.sequencial_produto, CAST(tmp.codigo_produto AS INTEGER), tmp.descricao_produto,"
-                         " tmp.data_producao, tmp.n_codigo_produto, tmp.codigo_sif, tmp.data_validade, tmp.dias_validade"
-                         "\n ORDER BY CAST(tmp.n_codigo_produto AS INTEGER), tmp.data_producao, tmp.codigo_sif IS NULL, tmp.codigo_sif");
+    const QString cols =
+        u"v.data_producao, v.sequencial_produto, vorna__so_numero(v.codigo_produto) AS n_codigo_produto,"
+        " v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,"
+        " CASE WHEN :agrupa_sif = 1 THEN v.codigo_sif END AS codigo_sif,"
+        " CASE WHEN :agrupa_validade = 1 THEN v.data_validade END AS data_validade,"
+        " CASE WHEN :filtra_data_base = 1 THEN floor(v.data_validade) - floor(:data_base)"
+        " ELSE floor(v.data_validade) - floor(:hoje) END + 1 AS dias_validade"_s;
+    return summaryOver(u"tm.sequencial_produto, CAST(tm.codigo_produto AS INTEGER) AS codigo_produto, tm.descricao_produto,"
+                       " tm.data_producao, tm.data_validade, tm.n_codigo_produto, tm.codigo_sif,"
+                       " floor(:hoje) - floor(tm.data_producao) AS qtde_dias, tm.dias_validade,"
+                       " sum(tm.peso) AS peso, count(*) AS caixas, sum(tm.quantidade) AS quantidade"_s,
+                       echoes(), bothBranches(cols, kLineSources, kAgeRange),
+                       u"tm.sequencial_produto, CAST(tm.codigo_produto AS INTEGER), tm.descricao_produto, tm.data_producao,"
+                       " tm.n_codigo_produto, tm.codigo_sif, tm.data_validade, tm.dias_validade"_s,
+                       u"CAST(tm.n_codigo_produto AS INTEGER), tm.data_producao, tm.codigo_sif IS NULL, tm.codigo_sif"_s);
 }
 
-
-const char* const kLineBranch = R"(
-  SELECT v.id_camara, v.sequencial_linha, v.data_producao, v.sequencial_produto,
-         CAST(v.codigo_produto AS INTEGER) AS codigo_produto, v.descricao_produto, v.peso,
-         li.codigo_linha, li.descricao AS descricao_linha, v.quantidade
-    FROM vorna__v_posicao_etiqueta v
-    JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado
-    JOIN vorna_ven__linha li ON li.sequencial_linha = v.sequencial_linha
-   WHERE v.cancelado = 0 AND v.expedido = 0 AND %1
-     AND (:produto = 0 OR v.codigo_produto = CAST(:produto AS TEXT))
-     AND %2
-     AND (:filtra_sif = 0 OR v.codigo_sif IN (SELECT numero FROM vorna__clausula_in WHERE chave = 2))
-     AND (:bloq = 0 OR (:bloq = 1 AND v.bloqueado = 0) OR (:bloq = 2 AND v.bloqueado = 1)))";
-
-// The line summary, and with byDate the production-day summary (the same
-// rows split by production date).
-QString lineSummary(bool byDate)
+QString camara()
 {
-    const QString branch = QString::fromLatin1(kLineBranch);
-    const QString standardAge = QStringLiteral("(floor(:hoje) - floor(v.data_producao)) BETWEEN :dia_ini AND :dia_fim");
-    const QString rangeAge = QStringLiteral("v.data_producao BETWEEN floor(:hoje) - :dia_fim AND floor(:hoje) - :dia_ini");
-    const QString date = byDate ? QStringLiteral("tm.data_producao, ") : QString();
-    return QStringLiteral("SELECT tm.sequencial_linha, %1tm.codigo_linha, tm.codigo_linha || ' ' || tm.descricao_linha,"
-                          " tm.descricao_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto,"
-                          " count(CASE WHEN tm.id_camara IS NULL THEN 1 END), sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.peso, 0) END),"
-                          " count(tm.id_camara), sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.peso, 0) END),"
-                          " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.quantidade, 0) END),"
-                          " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.quantidade, 0) END),"
-                          " count(*), sum(coalesce(tm.peso, 0)), sum(tm.quantidade), sum(coalesce(tm.peso, 0)) / count(*),")
-               .arg(date)
-        + QString::fromLatin1(kHeader) + QStringLiteral("\n  FROM (") + branch.arg(QLatin1String(kStandardBranch), standardAge)
-        + QStringLiteral("\n UNION ALL") + branch.arg(QLatin1String(kTendalBranch), rangeAge)
-        + QStringLiteral(") tm\n GROUP BY %1tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto,"
-                         " tm.codigo_produto, tm.descricao_produto\n ORDER BY tm.codigo_linha, tm.codigo_produto%2")
-              .arg(date, byDate ? QStringLiteral(", tm.data_producao") : QString());
+    const QString cols = kLabelColumns
+        + u", c.codigo_camara, c.numero_camara, coalesce(nullif(c.descricao, ''), 'Sem Câmara') AS descricao_camara"_s;
+    const QString sources = kStoreSources + u" LEFT JOIN vorna_mat__camara c ON c.id_camara = v.id_camara"_s;
+    return summaryOver(u"tm.id_camara, tm.codigo_camara, coalesce(tm.numero_camara, '') || ' ' || tm.descricao_camara AS descricao_camara,"
+                       " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(), bothBranches(cols, sources, kAge),
+                       u"tm.id_camara, tm.codigo_camara, tm.numero_camara, tm.descricao_camara, tm.sequencial_produto,"
+                       " tm.codigo_produto, tm.descricao_produto"_s,
+                       u"tm.codigo_camara IS NULL, tm.codigo_camara, tm.codigo_produto"_s);
+}
+
+QString rastreabilidade()
+{
+    const QString cols = kLabelColumns
+        + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha,"
+          " vorna_pcp__pkg_parametros__reformata_cod_rastreabilidade(i.codigo_empresa, i.rastreabilidade) AS rastreabilidade,"
+          " i.rastreabilidade AS rastreabilidade_original"_s;
+    const QString sources = u"vorna__v_posicao_etiqueta v JOIN vorna_ven__linha li ON li.sequencial_linha = v.sequencial_linha"
+                            " LEFT JOIN vorna_pcp__item_tabela_pcp i ON i.id_item_tabela_pcp = v.id_item_tabela_pcp"_s;
+    const QString measures =
+        u"count(CASE WHEN tm.id_camara IS NULL THEN 1 END) AS caixas_nao_end,"
+        " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.peso, 0) END) AS peso_nao_end,"
+        " count(tm.id_camara) AS caixas_end,"
+        " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.peso, 0) END) AS peso_end,"
+        " count(*) AS caixas, sum(tm.quantidade) AS qtd_pc,"
+        " sum(CASE WHEN tm.id_camara IS NULL THEN tm.quantidade END) AS qtd_pc_nao_end,"
+        " sum(CASE WHEN tm.id_camara IS NOT NULL THEN tm.quantidade END) AS qtd_pc_end,"
+        " sum(coalesce(tm.peso, 0)) AS peso, sum(coalesce(tm.peso, 0)) / count(*) AS media"_s;
+    return summaryOver(u"tm.sequencial_linha, tm.rastreabilidade_original, coalesce(nullif(tm.rastreabilidade, ''), '-') AS rastreabilidade,"
+                       " tm.codigo_linha, tm.codigo_linha || ' ' || tm.descricao_linha AS descricao_linha,"
+                       " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       measures + u", "_s + echoes(u"trim(host_user())"_s), bothBranches(cols, sources, kAgeRange),
+                       u"tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto, tm.codigo_produto,"
+                       " tm.descricao_produto, tm.rastreabilidade, tm.rastreabilidade_original"_s,
+                       u"tm.codigo_linha, tm.codigo_produto, tm.rastreabilidade IS NULL, tm.rastreabilidade"_s);
+}
+
+// By family and group, and with the conservation type.
+QString grupo(bool conservation)
+{
+    QString cols = kLabelColumns + u", f.nome AS nome_familia, g.codigo_grupo, g.nome AS nome_grupo, f.codigo_familia"_s;
+    QString sources = kGroupSources;
+    QString leading = u"tm.codigo_familia, tm.nome_familia, tm.codigo_grupo, tm.nome_grupo, tm.sequencial_produto,"
+                      " tm.codigo_produto, tm.descricao_produto"_s;
+    QString group = leading;
+    if (conservation) {
+        cols += u", t.id_tipo_conservacao, t.descricao AS desc_tipo_conservacao"_s;
+        sources += u" JOIN vorna_ven__tipo_conservacao t ON t.id_tipo_conservacao = v.id_tipo_conservacao"_s;
+        leading += u", tm.id_tipo_conservacao, tm.desc_tipo_conservacao"_s;
+        group += u", tm.id_tipo_conservacao, tm.desc_tipo_conservacao"_s;
+    }
+    return summaryOver(leading, standardTail(), bothBranches(cols, sources, conservation ? kAgeRange : kAge), group,
+                       conservation ? u"tm.id_tipo_conservacao, tm.codigo_produto"_s
+                                    : u"tm.codigo_familia, tm.codigo_grupo, tm.codigo_produto"_s);
+}
+
+// Carcass labels by line and quality: the first half (or no quarter), the
+// second half, and carcasses hanging whole.
+QString linhaAbate()
+{
+    const QString cols = kLabelColumns
+        + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, qc.id_qualidade_carcaca,"
+          " qc.descricao AS desc_classificacao"_s;
+    const QString firstHalf = kLineSources
+        + u" LEFT JOIN vorna_pcp__quarteio q ON q.id_lote_entrada = v.id"
+          " LEFT JOIN vorna_pec__registro_abate r ON r.id_registro_abate = q.id_registro_abate"
+          " JOIN vorna_pec__carcaca_pesagem cp ON cp.id_carcaca_pesagem = r.id_carcaca_pesagem"
+          " JOIN vorna_pec__qualidade_carcaca qc ON qc.id_qualidade_carcaca = cp.id_qualidade_carcaca"_s;
+    const QString secondHalf = kLineSources
+        + u" JOIN vorna_pcp__quarteio q ON q.id_lote_entrada = v.id AND q.banda = 2"
+          " JOIN vorna_pec__registro_abate r ON r.id_registro_abate = q.id_registro_abate"
+          " JOIN vorna_pec__carcaca_pesagem cp ON cp.id_carcaca_pesagem = r.id_carcaca_pesagem"
+          " JOIN vorna_pec__qualidade_carcaca qc ON qc.id_qualidade_carcaca = cp.id_qualidade_carcaca"_s;
+    const QString hanging = kLineSources
+        + u" JOIN vorna_pec__qualidade_carcaca qc ON qc.id_qualidade_carcaca = v.id_qualidade_carcaca"_s;
+    const QString carcassBoxes = u"\n     AND v.tipo_classificacao = 'CCO' AND :p_tendal = 1"_s;
+    // Boxes of carcass class only: the class list of the panel is not asked.
+    const auto boxes = [&](const QString& sources, const QString& more) {
+        QString b = branch(cols, sources, false, kAge, carcassBoxes + more);
+        return b.replace(u"v.tipo = 'E' AND ((v.tipo_classificacao = 'CCO' AND :p_tendal = 1) OR (v.tipo_classificacao = 'CSO' AND"
+                         " :p_desossa = 1) OR (v.tipo_classificacao = 'MIU' AND :p_miudo = 1) OR (v.tipo_classificacao = 'SUB' AND"
+                         " :p_subproduto = 1))"_s,
+                         u"v.tipo = 'E'"_s);
+    };
+    const QString branches = boxes(firstHalf, u" AND coalesce(q.banda, 1) = 1"_s) + u"\n UNION ALL"_s + boxes(secondHalf, {})
+        + u"\n UNION ALL"_s + branch(cols, hanging, true, kAgeRange);
+    return summaryOver(u"tm.sequencial_linha, tm.codigo_linha, tm.id_qualidade_carcaca,"
+                       " CASE WHEN tm.desc_classificacao = ' ' THEN 'Não Identificada' ELSE tm.desc_classificacao END"
+                       " AS descricao_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(), branches,
+                       u"tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto, tm.codigo_produto,"
+                       " tm.descricao_produto, tm.desc_classificacao, tm.id_qualidade_carcaca"_s,
+                       u"tm.codigo_linha, tm.id_qualidade_carcaca, tm.codigo_produto"_s);
+}
+
+QString nomenclatura()
+{
+    const QString common = kLabelColumns + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, "_s;
+    const QString boxes = common
+        + u"CASE WHEN coalesce(q.banda, 1) = 1 THEN coalesce(na_a.codigo_nomenclatura, 0)"
+          " ELSE coalesce(na_b.codigo_nomenclatura, 0) END AS codigo_nomenclatura,"
+          " CASE WHEN coalesce(q.banda, 1) = 1 THEN coalesce(na_a.nomenclatura, 'Não Identificada')"
+          " ELSE coalesce(na_b.nomenclatura, 'Não Identificada') END AS nomenclatura"_s;
+    const QString boxSources = kLineSources
+        + u" LEFT JOIN vorna_pcp__quarteio q ON q.id_lote_entrada = v.id"
+          " LEFT JOIN vorna_pec__registro_abate r ON r.id_registro_abate = q.id_registro_abate"
+          " LEFT JOIN vorna_pec__nomenclatura_abate na_a ON na_a.id_nomenclatura_abate = r.id_nomenclatura_abate"
+          " LEFT JOIN vorna_pec__nomenclatura_abate na_b"
+          " ON na_b.id_nomenclatura_abate = coalesce(r.id_nomenclatura_abate_b, r.id_nomenclatura_abate)"_s;
+    const QString carcasses = common
+        + u"coalesce(na.codigo_nomenclatura, 0) AS codigo_nomenclatura,"
+          " coalesce(na.nomenclatura, 'Não Identificada') AS nomenclatura"_s;
+    const QString carcassSources =
+        kLineSources + u" LEFT JOIN vorna_pec__nomenclatura_abate na ON na.id_nomenclatura_abate = v.id_nomenclatura_abate"_s;
+    const QString branches =
+        branch(boxes, boxSources, false, kAge) + u"\n UNION ALL"_s + branch(carcasses, carcassSources, true, kAge);
+    return summaryOver(u"tm.sequencial_linha, tm.codigo_linha, tm.codigo_linha || ' ' || tm.descricao_linha AS descricao_linha,"
+                       " tm.descricao_linha AS desc_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto,"
+                       " tm.codigo_nomenclatura, tm.nomenclatura"_s,
+                       standardTail(), branches,
+                       u"tm.codigo_nomenclatura, tm.nomenclatura, tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha,"
+                       " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       u"substr('0000000000' || tm.codigo_nomenclatura, -10), substr('0000000000' || tm.codigo_linha, -10), tm.codigo_produto,"
+                       " tm.descricao_produto"_s);
+}
+
+QString loteSeparacao()
+{
+    const QString cols =
+        u"v.data_producao, v.sequencial_produto, CAST(vorna__so_numero(v.codigo_produto) AS INTEGER) AS n_codigo_produto,"
+        " v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,"
+        " CASE WHEN :agrupa_sif = 1 THEN v.codigo_sif END AS codigo_sif,"
+        " CASE WHEN :agrupa_validade = 1 THEN v.data_validade END AS data_validade,"
+        " vorna_pcp__pkg_lote_separacao__etiqueta_lote(s.data_lote, v.codigo_produto, s.sequencia_lote, d.formatacao_lote)"
+        " AS etiqueta_lote"_s;
+    const QString sources = kLineSources
+        + u" JOIN vorna_pcp__producao_automatica pa ON pa.id_lote_entrada = v.id"
+          " JOIN vorna_pcp__pre_etiqueta t ON t.id_pre_etiqueta = pa.id_pre_etiqueta AND t.sequencial_produto = v.sequencial_produto"
+          " JOIN vorna_pcp__lote_separacao s ON s.id_lote_separacao = t.id_lote_separacao"
+          " JOIN vorna_pcp__item_tabela_pcp it ON it.id_tabela_pcp = t.id_tabela_pcp AND it.sequencial_produto = t.sequencial_produto"
+          " JOIN vorna_ven__ordem_venda ov ON ov.id_ordem_venda = it.id_ordem_venda"
+          " JOIN vorna_pec__destino_abate d ON d.id_destino_abate = ov.id_destino_abate"_s;
+    return summaryOver(u"tm.etiqueta_lote, tm.sequencial_produto, CAST(tm.codigo_produto AS INTEGER) AS codigo_produto,"
+                       " tm.descricao_produto, tm.data_producao, tm.data_validade, tm.n_codigo_produto, tm.codigo_sif,"
+                       " floor(:hoje) - floor(tm.data_producao) AS qtde_dias,"
+                       " sum(tm.peso) AS peso, count(*) AS caixas, sum(tm.quantidade) AS quantidade"_s,
+                       echoes(), bothBranches(cols, sources, kAgeRange),
+                       u"tm.etiqueta_lote, tm.sequencial_produto, CAST(tm.codigo_produto AS INTEGER), tm.descricao_produto,"
+                       " tm.data_producao, tm.data_validade, tm.n_codigo_produto, tm.codigo_sif"_s,
+                       u"tm.etiqueta_lote, tm.n_codigo_produto, tm.data_producao, tm.codigo_sif IS NULL, tm.codigo_sif"_s);
+}
+
+// Boxes by chamber and address: the per-label level, its grouping, and the
+// window totals over the groups.
+QString camaraEndereco()
+{
+    const QString byAddress = u"CASE WHEN :tipo_relatorio = 0 THEN %1 END"_s;
+    const QString labelsLevel =
+        u"\n  SELECT v.id_camara, v.sequencial_produto, v.codigo_produto, v.descricao_produto, v.peso, c.codigo_camara,"
+        " c.numero_camara, coalesce(nullif(c.descricao, ''), 'Sem Câmara') AS descricao_camara, v.quantidade, "_s
+        + byAddress.arg(u"v.id_endereco_almoxarifado"_s) + u" AS id_endereco_almoxarifado, "_s
+        + byAddress.arg(u"e.busca"_s) + u" AS codigo_endereco, "_s
+        + byAddress.arg(u"coalesce(nullif(e.descricao, ''), 'Sem Endereço')"_s) + u" AS descricao_endereco, "_s
+        + byAddress.arg(u"v.numero_caixa"_s) + u" AS numero_caixa, "_s
+        + byAddress.arg(u"coalesce(v.id_pallet, 0)"_s) + u" AS id_pallet, "_s
+        + byAddress.arg(u"v.data_producao"_s) + u" AS data_producao, "_s
+        + byAddress.arg(u"v.data_validade"_s) + u" AS data_validade,"
+          " CASE WHEN c.codigo_camara IS NULL OR c.codigo_camara = '' THEN 0 ELSE 1 END AS ordem_camara"
+          "\n    FROM "_s
+        + kStoreSources
+        + u" LEFT JOIN vorna_mat__camara c ON c.id_camara = v.id_camara"
+          " LEFT JOIN vorna_mat__endereco_almoxarifado e ON e.id_endereco_almoxarifado = v.id_endereco_almoxarifado"
+          "\n   WHERE "_s
+        + labels(false, kAge);
+    const QString keys = u"id_camara, codigo_camara, numero_camara, descricao_camara, id_endereco_almoxarifado, codigo_endereco,"
+                         " descricao_endereco, id_pallet, sequencial_produto, codigo_produto, descricao_produto, numero_caixa,"
+                         " ordem_camara, data_producao, data_validade"_s;
+    const QString groups = u"SELECT "_s + keys
+        + u", count(*) AS caixas, sum(coalesce(peso, 0)) AS peso, sum(coalesce(peso, 0)) / count(*) AS media,"
+          " sum(quantidade) AS quantidade\n  FROM ("_s
+        + labelsLevel + u")\n GROUP BY "_s + keys;
+    const QString byChamberAddress = u"OVER (PARTITION BY g.id_camara, g.codigo_endereco)"_s;
+    const QString byChamber = u"OVER (PARTITION BY g.id_camara)"_s;
+    return u"SELECT g.id_camara, g.codigo_camara, g.numero_camara,"
+           " CASE WHEN g.numero_camara IS NULL THEN g.descricao_camara ELSE g.codigo_camara || ' ' || g.descricao_camara END"
+           " AS descricao_camara, g.codigo_endereco,"
+           " CASE WHEN g.codigo_endereco IS NULL THEN g.descricao_endereco ELSE g.codigo_endereco || ' ' || g.descricao_endereco END"
+           " AS descricao_endereco, g.id_pallet, CASE WHEN g.id_pallet = 0 THEN 'Sem Pallet' ELSE g.id_pallet END AS descricao_pallet,"
+           " g.sequencial_produto, g.codigo_produto, g.descricao_produto,"
+           " substr('0000000000' || g.codigo_produto, -10) || ' ' || g.descricao_produto AS descricao_codigo_produto,"
+           " g.caixas, g.quantidade, g.peso, g.media,"
+           " sum(g.caixas) "_s
+        + byChamberAddress + u" AS total_caixa_endereco, sum(g.quantidade) "_s + byChamberAddress
+        + u" AS total_quantidade_endereco, sum(g.peso) "_s + byChamberAddress + u" AS total_peso_endereco, sum(g.peso) "_s
+        + byChamberAddress + u" / sum(g.caixas) "_s + byChamberAddress + u" AS total_media_endereco, sum(g.caixas) "_s + byChamber
+        + u" AS total_caixa_camara, sum(g.quantidade) "_s + byChamber + u" AS total_quantidade_camara, sum(g.peso) "_s + byChamber
+        + u" AS total_peso_camara, sum(g.peso) "_s + byChamber + u" / sum(g.caixas) "_s + byChamber
+        + u" AS total_media_camara, sum(g.caixas) OVER () AS total_geral_caixa, sum(g.quantidade) OVER () AS total_geral_quantidade,"
+          " sum(g.peso) OVER () AS total_geral_peso, sum(g.peso) OVER () / sum(g.caixas) OVER () AS total_geral_media,"
+          " g.numero_caixa, g.ordem_camara, g.data_producao, g.data_validade\n  FROM ("_s
+        + groups
+        + u") g\n ORDER BY g.ordem_camara, g.codigo_camara IS NULL, g.codigo_camara, g.codigo_produto IS NULL, g.codigo_produto,"
+          " g.codigo_endereco IS NULL, g.codigo_endereco, g.id_pallet IS NULL, g.id_pallet"_s;
+}
+
+QString almoxarifado()
+{
+    const QString cols = kLabelColumns + u", v.codigo_almoxarifado, a.nome AS nome_almoxarifado"_s;
+    return summaryOver(u"tm.codigo_almoxarifado, tm.codigo_almoxarifado || ' ' || tm.nome_almoxarifado AS descricao_almoxarifado,"
+                       " tm.nome_almoxarifado, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(), bothBranches(cols, kStoreSources, kAgeRange),
+                       u"tm.codigo_almoxarifado, tm.nome_almoxarifado, tm.sequencial_produto, tm.codigo_produto,"
+                       " tm.descricao_produto"_s,
+                       u"tm.codigo_almoxarifado, tm.codigo_produto, tm.descricao_produto"_s);
+}
+
+} // namespace
+
+QString summary(stock::Break b)
+{
+    switch (b) {
+    case stock::Break::Linha: return linha();
+    case stock::Break::Contrato: return contrato();
+    case stock::Break::DataProducao: return data(false, false);
+    case stock::Break::DataEmbalagem: return data(true, false);
+    case stock::Break::Produto:
+    case stock::Break::ProdutoValidade:
+    case stock::Break::ProdutoSif: return produto();
+    case stock::Break::Camara: return camara();
+    case stock::Break::Rastreabilidade: return rastreabilidade();
+    case stock::Break::FamiliaGrupo: return grupo(false);
+    case stock::Break::TipoConservacao: return grupo(true);
+    case stock::Break::ClassificacaoAbate: return linhaAbate();
+    case stock::Break::Nomenclatura: return nomenclatura();
+    case stock::Break::LoteSeparacao: return loteSeparacao();
+    case stock::Break::CamaraEndereco: return camaraEndereco();
+    case stock::Break::Almoxarifado: return almoxarifado();
+    case stock::Break::DataFornecedor: return data(false, true);
+    case stock::Break::None: break;
+    }
+    return {};
 }
 
 // One contract list: the labels in stock of one product and one contract

@@ -1,17 +1,19 @@
 // Hand-written SQLite forms of the stock statements, the yardstick of the
-// module's way. Named parameters: :hoje (the server's day number), :produto,
-// :contrato, :dia_ini, :dia_fim, :filtra_sif, :bloq, :tendal, :desossa,
-// :miudo, :subproduto, :empresa, :agrupa_sif, :agrupa_validade,
-// :filtra_data_base.
+// module's way. Their parameters bear the statements' own names in lower
+// case (:p_tendal, :filtra_sif, ...) and take the values the run bound;
+// :hoje is the server's day number, computed once by the caller. The
+// contract list keeps short names (:produto, :contrato, :tendal, ...).
 #pragma once
+
+#include "reports/stock/core/Filters.h"
 
 #include <QString>
 
 namespace handwritten {
 
-QString contrato();
-QString produto();
-QString lineSummary(bool byDate);
+// The summary of a break for the synthetic report on the default panel
+// (no optional filter on, codes in order); empty where there is none.
+QString summary(stock::Break b);
 QString contractList(bool withContract);
 
 } // namespace handwritten

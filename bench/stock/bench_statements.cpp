@@ -6,8 +6,10 @@
 //
 // Summaries: each break's variant opened through the report's own run
 // (designed text, before-open handler, binds by name, adapter, Query) and
-// read to the end, against its hand-written query where there is one and
-// against the adapter's translation on raw sqlite3 for every statement.
+// read to the end, against its hand-written query and against the adapter's
+// translation on raw sqlite3. The hand-written query must first give the
+// same columns and rows as the module, or it is not timed. Each line ends
+// with the peak memory so far and the machine's load (one-minute average).
 // Label list: the contract report's analytic list re-opened through its
 // handler for each of 1,000 summary rows, against one hand-written query
 // per row on raw sqlite3.
@@ -30,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +48,12 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readLine()).section(u' ', 0, 0) : QStringLiteral("?");
 }
 
 double peakMiB()
@@ -126,11 +135,20 @@ public:
     }
     void bind(const char* name, const db::Value& value)
     {
-        if (const int i = sqlite3_bind_parameter_index(stmt_, name)) {
-            if (value.isNull())
-                sqlite3_bind_null(stmt_, i);
-            else
-                sqlite3_bind_double(stmt_, i, value.toFloat());
+        if (const int i = sqlite3_bind_parameter_index(stmt_, name))
+            bindAt(i, value);
+    }
+    void bindAt(int i, const db::Value& value)
+    {
+        switch (value.kind()) {
+        case db::Value::Kind::Null: sqlite3_bind_null(stmt_, i); break;
+        case db::Value::Kind::Integer: sqlite3_bind_int64(stmt_, i, value.toInteger()); break;
+        case db::Value::Kind::Text: {
+            const QByteArray utf8 = value.toText().toUtf8();
+            sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: sqlite3_bind_double(stmt_, i, value.toFloat()); break;
         }
     }
     // Binds the default panel's values and reads every row.
@@ -211,15 +229,112 @@ int readAll(db::Query& q)
     return rows;
 }
 
+// A result as comparable text: one line per row, columns in the given
+// order, numbers to ten significant digits (sums taken in another order
+// differ in the last bits), lines sorted (rows equal in the ORDER BY keys
+// may come in either order).
+using Rows = QStringList;
+
+QString canonical(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 10); }
+
+Rows moduleRows(db::Query& q, const QStringList& columns)
+{
+    std::vector<int> index;
+    for (const QString& c : columns)
+        index.push_back(q.fieldIndex(c));
+    Rows rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int i : index) {
+            const db::Value v = q.currentValue(i);
+            cells << (v.isNull() ? QStringLiteral("null") : v.kind() == db::Value::Kind::Text ? u'\'' + v.toText() : canonical(v.toFloat()));
+        }
+        rows << cells.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
+Rows rawRows(sqlite3_stmt* s, const QStringList& columns)
+{
+    std::vector<int> index;
+    for (const QString& c : columns)
+        for (int i = 0; i < sqlite3_column_count(s); ++i)
+            if (c.compare(QString::fromUtf8(sqlite3_column_name(s, i)), Qt::CaseInsensitive) == 0)
+                index.push_back(i);
+    Rows rows;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QStringList cells;
+        for (int i : index) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_NULL: cells << QStringLiteral("null"); break;
+            case SQLITE_TEXT: cells << u'\'' + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i))); break;
+            default: cells << canonical(sqlite3_column_double(s, i)); break;
+            }
+        }
+        rows << cells.join(u'|');
+    }
+    sqlite3_reset(s);
+    rows.sort();
+    return rows;
+}
+
+// The hand-written form must give the module's columns and rows before its
+// time means anything; a difference is printed and the break left out.
+bool sameResult(db::Query& q, RawStatement& raw, const QString& statement)
+{
+    QStringList columns, rawNames, missing, extra;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        columns << q.columnName(i).toLower();
+    for (int i = 0; i < sqlite3_column_count(raw.get()); ++i)
+        rawNames << QString::fromUtf8(sqlite3_column_name(raw.get(), i)).toLower();
+    for (const QString& c : columns)
+        if (!rawNames.contains(c))
+            missing << c;
+    for (const QString& c : rawNames)
+        if (!columns.contains(c))
+            extra << c;
+    if (!missing.isEmpty() || !extra.isEmpty() || rawNames.size() != columns.size()) {
+        std::printf("%s: hand-written columns differ (missing %s; extra %s)\n", qPrintable(statement),
+                    qPrintable(missing.join(u',')), qPrintable(extra.join(u',')));
+        return false;
+    }
+    const Rows mine = moduleRows(q, columns), theirs = rawRows(raw.get(), columns);
+    if (mine == theirs)
+        return true;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(mine.size(), theirs.size()) && shown < 3; ++i)
+        if (mine.value(i) != theirs.value(i)) {
+            std::printf("%s: rows differ (%lld against %lld) at %lld:\n  module %s\n  hand   %s\n", qPrintable(statement),
+                        static_cast<long long>(mine.size()), static_cast<long long>(theirs.size()), static_cast<long long>(i),
+                        qPrintable(mine.value(i)), qPrintable(theirs.value(i)));
+            ++shown;
+        }
+    std::printf("  columns: %s\n", qPrintable(columns.join(u'|')));
+    return false;
+}
+
+// The values the run bound, under the same names; :hoje is the server's day.
+void bindAsTheRun(RawStatement& raw, const db::Query& q, double today)
+{
+    for (int p = 1; p <= sqlite3_bind_parameter_count(raw.get()); ++p) {
+        const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(raw.get(), p)).mid(1);
+        if (name == u"hoje")
+            raw.bindAt(p, db::Value::fromFloat(today));
+        else if (q.hasParam(name))
+            raw.bindAt(p, q.param(name));
+        else {
+            std::fprintf(stderr, "hand-written parameter :%s has no value in the run\n", qPrintable(name));
+            std::exit(1);
+        }
+    }
+}
+
 // Every summary: the variant of each break, opened as the report opens it.
 // In each run the module's way, its translation on raw sqlite3 and the
-// hand-written query (where there is one) take turns, starting in turn.
+// hand-written query take turns, starting in turn.
 void benchSummaries(db::Database& database, sqlite3* db, sql::OracleTranslator& translator, double today, int runs)
 {
-    const std::map<stock::Break, QString> hand{{stock::Break::Contrato, handwritten::contrato()},
-                                               {stock::Break::Produto, handwritten::produto()},
-                                               {stock::Break::Linha, handwritten::lineSummary(false)},
-                                               {stock::Break::DataProducao, handwritten::lineSummary(true)}};
     const QStringList only = qEnvironmentVariable("EST03_BENCH_BREAKS").split(u',', Qt::SkipEmptyParts);
     for (int b = 0; b < stock::kBreakCount; ++b) {
         if (!only.isEmpty() && !only.contains(QString::number(b)))
@@ -229,7 +344,7 @@ void benchSummaries(db::Database& database, sqlite3* db, sql::OracleTranslator& 
         filters.rgTipoRelatorio = stock::Sintetico;
         const stock::RunState state;
         const QString statement = QString::fromLatin1(stock::variantFor(filters.cmbQuebra).mainQuery);
-        int moduleRows = 0, translatedRows = 0, handRows = 0;
+        int moduleRows = 0, translatedRows = 0;
         std::unique_ptr<stock::PreparedReport> last;
         const auto moduleWay = [&] {
             last.reset();
@@ -239,14 +354,23 @@ void benchSummaries(db::Database& database, sqlite3* db, sql::OracleTranslator& 
         moduleWay(); // the first open translates; a report pays that once
         explain(db, translator, last->mainQuery());
         std::unique_ptr<RawStatement> raw;
-        if (auto it = hand.find(filters.cmbQuebra); it != hand.end()) {
-            raw = std::make_unique<RawStatement>(db, it->second);
-            bindPanelDefaults(*raw, today);
+        if (const QString text = handwritten::summary(filters.cmbQuebra); !text.isEmpty()) {
+            raw = std::make_unique<RawStatement>(db, text);
+            bindAsTheRun(*raw, last->mainQuery(), today);
+            if (!qEnvironmentVariableIsEmpty("EST03_BENCH_EXPLAIN")) {
+                RawStatement plan(db, "EXPLAIN QUERY PLAN " + text);
+                bindAsTheRun(plan, last->mainQuery(), today);
+                std::printf("hand-written plan:\n");
+                while (sqlite3_step(plan.get()) == SQLITE_ROW)
+                    std::printf("  %s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3)));
+            }
+            if (!sameResult(last->mainQuery(), *raw, statement + u' ' + stock::breakCaption(filters.cmbQuebra)))
+                raw.reset();
         }
         std::vector<std::function<void()>> sides{moduleWay,
                                                  [&] { translatedRows = runTranslated(db, translator, last->mainQuery()); }};
         if (raw)
-            sides.push_back([&] { handRows = raw->run(); });
+            sides.push_back([&] { raw->run(); });
         std::vector<std::vector<double>> ms(sides.size());
         for (int r = 0; r < runs; ++r)
             for (std::size_t k = 0; k < sides.size(); ++k) {
@@ -268,12 +392,12 @@ void benchSummaries(db::Database& database, sqlite3* db, sql::OracleTranslator& 
         if (translatedRows != moduleRows)
             line += QStringLiteral(" (%1 rows!)").arg(translatedRows);
         if (raw)
-            line += QStringLiteral("; hand-written %1 ms (%2 rows), ratio %3x (target 1.1x)")
+            line += QStringLiteral("; hand-written (same result) %1 ms, ratio %2x (target 1.1x)")
                         .arg(median(ms[2]), 0, 'f', 1)
-                        .arg(handRows)
                         .arg(ratio(2), 0, 'f', 2);
         else
-            line += QStringLiteral("; no hand-written form");
+            line += QStringLiteral("; no hand-written form with the same result");
+        line += QStringLiteral("; peak %1 MiB; load %2").arg(peakMiB(), 0, 'f', 0).arg(loadAverage());
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     }
@@ -336,6 +460,7 @@ void benchContractList(db::Database& database, sqlite3* db, double today, int ru
     moduleWay();
     const Paired p = interleave(runs, moduleWay, handWay);
     const Paired rebound = interleave(runs, moduleWay, reboundWay);
+    std::printf("load %s; ", qPrintable(loadAverage()));
     std::printf("Q_ContratoAna re-opened %d times over %zu summary rows: module %.1f ms (%.3f ms per open, %lld labels);"
                 " hand-written query per row %.1f ms (%.3f ms each, %lld labels), ratio %.2fx (target 1.5x, 2 ms per open);"
                 " hand-written kept prepared and bound again %.1f ms (%.3f ms each), ratio %.2fx\n",
