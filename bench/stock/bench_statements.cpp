@@ -16,7 +16,8 @@
 //
 // Generated plants are kept between runs in EST03_BENCH_CACHE (default
 // /tmp/est03-bench); EST03_BENCH_RUNS sets the pairs per line (default 5),
-// EST03_BENCH_EXPLAIN=1 prints each translation and its query plan, and
+// EST03_BENCH_EXPLAIN=1 prints each translation and hand-written form with
+// their query plans, and
 // EST03_BENCH_LIST_ONLY=1 skips the summaries and EST03_BENCH_BREAKS=0,1
 // measures only those breaks' summaries (by their index in the list).
 #include "bench/stock/HandWritten.h"
@@ -360,7 +361,7 @@ void benchSummaries(db::Database& database, sqlite3* db, sql::OracleTranslator& 
             if (!qEnvironmentVariableIsEmpty("EST03_BENCH_EXPLAIN")) {
                 RawStatement plan(db, "EXPLAIN QUERY PLAN " + text);
                 bindAsTheRun(plan, last->mainQuery(), today);
-                std::printf("hand-written plan:\n");
+                std::printf("hand-written:\n%s\nits plan:\n", qPrintable(QString(text).replace(u'\n', u' ')));
                 while (sqlite3_step(plan.get()) == SQLITE_ROW)
                     std::printf("  %s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3)));
             }
