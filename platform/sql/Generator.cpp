@@ -485,6 +485,14 @@ private:
             o_ += u')';
             return;
         }
+        if (e.parts.first() == u"TO_NUMBER" && e.args.size() == 1 && isNumeric(e.args[0]->type)) {
+            // A number is its own TO_NUMBER; the statements group by
+            // TO_NUMBER of a column that already holds one, once per label.
+            o_ += u'(';
+            expr(*e.args[0]);
+            o_ += u')';
+            return;
+        }
         const FunctionEntry* f = findFunction(e.parts.first());
         switch (f->special) {
         case Special::Decode: decode(e); return;

@@ -79,4 +79,15 @@ TEST_F(FastPaths, TruncatedSysdateIsReadOncePerExecution)
     EXPECT_EQ(rows[0][0], QStringLiteral("51")); // produced 10/01/2024 08:30
 }
 
+TEST_F(FastPaths, NumberTakesNoConversionPerRow)
+{
+    // The derived column holds a number; converting it again would cost a
+    // call per row for nothing. Text still converts.
+    const QString oracle = QStringLiteral(
+        "SELECT TO_NUMBER(T.N) + 1, TO_NUMBER(T.N * 2) FROM (SELECT TO_NUMBER(V.CODIGO || '2') N FROM VORNA.ETIQUETA V WHERE V.ID = 1) T");
+    EXPECT_EQ(rowsText(run(oracle)), QStringLiteral("73|144"));
+    EXPECT_EQ(translator_->translate(oracle, db_)->statements.last().count(QStringLiteral("ora_to_number")), 1);
+    EXPECT_EQ(rowsText(run(QStringLiteral("SELECT TO_NUMBER(1.5), TO_NUMBER(-0) FROM DUAL"))), QStringLiteral("1.5|0"));
+}
+
 } // namespace
