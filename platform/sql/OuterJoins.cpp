@@ -141,6 +141,34 @@ void rewriteOuterJoins(SelectCore& block)
             if (on[r].empty() && r != driver)
                 late[r].insert(optional.begin(), optional.end());
     }
+    // And a required table linked only through such a waiting one waits for
+    // it in turn (QC.ID = CP.QC, CP waiting for R): ahead of the LEFT JOINs
+    // it would still be scanned for every row before them.
+    const auto sourcesOf = [](const Expr& term) {
+        std::set<int> refs;
+        visit(const_cast<Expr&>(term), [&](Expr& x) {
+            if (x.kind == ExprKind::Name && x.scopeDepth == 0 && x.source >= 0)
+                refs.insert(x.source);
+        });
+        return refs;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const ExprPtr& term : remaining) {
+            const std::set<int> refs = sourcesOf(*term);
+            std::set<int> waiting;
+            for (int r : refs)
+                if (on[r].empty() && !late[r].empty())
+                    waiting.insert(r);
+            if (waiting.empty())
+                continue;
+            for (int r : refs)
+                if (on[r].empty() && late[r].empty() && r != driver) {
+                    late[r] = waiting;
+                    grew = true;
+                }
+        }
+    }
 
     std::vector<TableRef> ordered;
     std::vector<bool> placed(n, false);

@@ -90,4 +90,17 @@ TEST_F(FastPaths, NumberTakesNoConversionPerRow)
     EXPECT_EQ(rowsText(run(QStringLiteral("SELECT TO_NUMBER(1.5), TO_NUMBER(-0) FROM DUAL"))), QStringLiteral("1.5|0"));
 }
 
+TEST_F(FastPaths, TableBehindAWaitingOneIsNotScannedAheadOfTheOuterJoins)
+{
+    // D is reached only through the optional O, and CA only through D: both
+    // come after O's LEFT JOIN, where the planner can look them up by key.
+    const QString oracle = QStringLiteral(
+        "SELECT V.ID, D.NOME, CA.DESCRICAO FROM VORNA.ETIQUETA V, VORNA_MAT.CAMARA CA, VORNA_PEC.DESTINO D, VORNA_VEN.ORDEM_VENDA O "
+        "WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA(+) AND D.ID_DESTINO = O.ID_DESTINO AND CA.ID_CAMARA = D.ID_DESTINO * 100 ORDER BY V.ID");
+    EXPECT_EQ(rowsText(run(oracle)), QStringLiteral("1|Destino X|Camara Um"));
+    const QString sql = translator_->translate(oracle, db_)->statements.last();
+    EXPECT_LT(sql.indexOf(QStringLiteral("LEFT JOIN")), sql.indexOf(QStringLiteral("AS `CA`"))) << sql.toStdString();
+    EXPECT_LT(sql.indexOf(QStringLiteral("LEFT JOIN")), sql.indexOf(QStringLiteral("AS `D`"))) << sql.toStdString();
+}
+
 } // namespace
