@@ -270,7 +270,10 @@ private:
                 keys << QStringLiteral("`ora_o%1`").arg(keyExprs.size());
             }
         }
-        o_ += QStringLiteral("SELECT ") + outer.join(QStringLiteral(", ")) + QStringLiteral(" FROM (");
+        // Oracle sorts a DISTINCT result only by its own columns, so the
+        // extra sort keys never split a row in two.
+        o_ += (c.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + outer.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM (");
         limitedRows();
         o_ += QStringLiteral("SELECT ");
         for (std::size_t i = 0; i < c.items.size(); ++i) {
