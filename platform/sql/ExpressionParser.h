@@ -8,6 +8,8 @@
 #include "platform/sql/Nesting.h"
 
 #include <QSet>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace sql {
