@@ -152,12 +152,27 @@ public:
         default: sqlite3_bind_double(stmt_, i, value.toFloat()); break;
         }
     }
-    // Binds the default panel's values and reads every row.
+    // Reads every row and every value in it, as the module's query does (a
+    // result only stepped through is never taken out of SQLite), the
+    // cheapest way: one sqlite3_column_value per cell, which alone takes
+    // the connection's mutex.
     int run()
     {
         int rows = 0;
-        while (sqlite3_step(stmt_) == SQLITE_ROW)
+        const int columns = sqlite3_column_count(stmt_);
+        while (sqlite3_step(stmt_) == SQLITE_ROW) {
             ++rows;
+            for (int c = 0; c < columns; ++c) {
+                sqlite3_value* v = sqlite3_column_value(stmt_, c);
+                switch (sqlite3_value_type(v)) {
+                case SQLITE_INTEGER: seen_ += double(sqlite3_value_int64(v)); break;
+                case SQLITE_FLOAT: seen_ += sqlite3_value_double(v); break;
+                case SQLITE_TEXT: seen_ += double(sqlite3_value_text(v)[0]) + sqlite3_value_bytes(v); break;
+                case SQLITE_BLOB: seen_ += sqlite3_value_blob(v) ? sqlite3_value_bytes(v) : 0; break;
+                default: break;
+                }
+            }
+        }
         sqlite3_reset(stmt_);
         return rows;
     }
@@ -165,6 +180,7 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    double seen_ = 0;
 };
 
 void bindPanelDefaults(RawStatement& s, double today)
