@@ -72,6 +72,25 @@ struct Switch {
     Markers replace;
 };
 
+// A block's body as it reads switched: on, every doubled colon single
+// again; off, every colon doubled. Appended in place, without a copy of
+// the body on the way.
+void appendSwitchedBody(QString& out, QStringView body, bool on)
+{
+    qsizetype from = 0;
+    for (qsizetype i = body.indexOf(u':'); i >= 0; i = body.indexOf(u':', from)) {
+        out += body.mid(from, i + 1 - from);
+        if (on) {
+            // "::" reads ":" again; a lone colon stays as it is.
+            from = i + 1 < body.size() && body[i + 1] == u':' ? i + 2 : i + 1;
+        } else {
+            out += u':';
+            from = i + 1;
+        }
+    }
+    out += body.mid(from);
+}
+
 // The whole list in one scan, each block rewritten where it stands. This
 // is what switching name by name gives whenever no block of the list holds
 // a start marker of the list (the designed texts never do); for any other
@@ -91,8 +110,7 @@ std::optional<QString> switchInOnePass(const QString& text, const QStringList& n
     };
     const QLatin1String opener("/*");
 
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
+    QString out; // left empty until a block switches
     qsizetype copied = 0;
     for (qsizetype at = text.indexOf(opener); at >= 0;) {
         const Switch* s = startAt(at);
@@ -112,15 +130,17 @@ std::optional<QString> switchInOnePass(const QString& text, const QStringList& n
         for (qsizetype q = text.indexOf(opener, inner); q >= 0 && q < end; q = text.indexOf(opener, q + 2))
             if (startAt(q))
                 return std::nullopt;
+        if (copied == 0)
+            out.reserve(text.size() + text.size() / 8);
         out += view.mid(copied, at - copied);
         out += s->replace.start;
-        const QStringView body = view.mid(inner, end - inner);
-        out += on ? SubstituiTexto(body.toString(), QStringLiteral("::"), QStringLiteral(":"))
-                  : SubstituiTexto(body.toString(), QStringLiteral(":"), QStringLiteral("::"));
+        appendSwitchedBody(out, view.mid(inner, end - inner), on);
         out += s->replace.end;
         copied = end + s->search.end.size();
         at = text.indexOf(opener, copied);
     }
+    if (copied == 0)
+        return text; // nothing to switch: the text itself, not a copy
     out += view.mid(copied);
     return out;
 }

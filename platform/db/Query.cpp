@@ -169,9 +169,11 @@ ParsedStatement parsedText(const QString& text)
     static std::mutex mutex;
     static std::vector<std::pair<QString, ParsedStatement>> recent;
     const std::lock_guard lock(mutex);
-    for (const auto& [known, parsed] : recent)
-        if (known == text)
-            return parsed;
+    // Newest first; a text handed back unchanged shares its storage, so
+    // most look-ups end at a pointer comparison.
+    for (auto it = recent.rbegin(); it != recent.rend(); ++it)
+        if ((it->first.constData() == text.constData() && it->first.size() == text.size()) || it->first == text)
+            return it->second;
     if (recent.size() >= kRecentTexts)
         recent.erase(recent.begin());
     recent.emplace_back(text, parseParameters(text));

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchBlocks, ::testing::Values(
     Case{"blockSpanningLines", "/*B(I)*/\r\nAND X = :B\r\nAND Y = 2\r\n/*B(F)*/", {"B"}, false,
          "/*B(R)\r\nAND X = ::B\r\nAND Y = 2\r\nB(R)*/"},
     Case{"doubledColonDoublesAgain", "/*B(I)*/ 'A::B' /*B(F)*/", {"B"}, false, "/*B(R) 'A::::B' B(R)*/"},
+    Case{"oddColonsPairFromTheLeftWhenOn", "/*B(R) :::x : ::y: B(R)*/", {"B"}, true, "/*B(I)*/ ::x : :y: /*B(F)*/"},
     Case{"severalNamesInOrder", "/*A(I)*/ :A /*A(F)*/ /*B(I)*/ :B /*B(F)*/", {"A", "B"}, false,
          "/*A(R) ::A A(R)*/ /*B(R) ::B B(R)*/"},
     Case{"namesInterleavedThroughTheText", "/*B(I)*/ :b /*B(F)*/ x /*A(I)*/ :a /*A(F)*/ y /*B(I)*/ :c /*B(F)*/",
