@@ -86,9 +86,10 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database)
             throw db::DbError(0, QStringLiteral("The role password of the installation may not hold a double quote"));
         statement = QStringLiteral("SET ROLE VORNA_USER IDENTIFIED BY \"") + *password + u'"';
         db::Query q(&database);
+        q.setSecretText(true);
         q.setText(statement);
         q.exec();
-    } // the query goes first and lets go of the text, then the guard wipes it
+    } // the query wipes its copies, then the guard wipes ours
     {
         db::Query q(&database);
         q.setText(QStringLiteral("BEGIN VORNA.SET_NLS_PARAMETERS; END;"));

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Translator.h"
 
+#include <QScopeGuard>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -160,6 +161,18 @@ void Query::clearText()
 
 namespace {
 
+// Overwrites a text before it is freed; one shared with another owner is
+// only let go, as its characters are still that owner's.
+void wipeText(QString& s)
+{
+    if (s.isDetached()) {
+        volatile char16_t* p = reinterpret_cast<char16_t*>(s.data());
+        for (qsizetype i = 0; i < s.size(); ++i)
+            p[i] = 0;
+    }
+    s.clear();
+}
+
 // A list re-opened for every summary row goes through the same few texts
 // again and again; each is scanned once. (Not thread_local: in the plug-in
 // that would keep the library loaded past the host's unload.)
@@ -185,7 +198,7 @@ ParsedStatement parsedText(const QString& text)
 void Query::textChanged()
 {
     close();
-    parsed_ = parsedText(text());
+    parsed_ = secret_ ? parseParameters(text()) : parsedText(text());
     // Values survive for the names the new text still holds.
     QHash<QString, Value> kept;
     for (const QString& name : parsed_.names)
@@ -263,7 +276,27 @@ void Query::open()
 void Query::exec()
 {
     close();
+    if (!secret_) {
+        run(false);
+        return;
+    }
+    const auto wipe = qScopeGuard([this] { wipeSecretText(); });
     run(false);
+}
+
+void Query::wipeSecretText()
+{
+    // The prepared text shares the scanned one's buffer: it goes first, so
+    // that the scanned one is ours alone to overwrite.
+    releaseStatements();
+    for (QString& line : lines_)
+        wipeText(line);
+    lines_.clear();
+    linesValid_ = true;
+    wipeText(text_);
+    wipeText(parsed_.text);
+    parsed_.names.clear();
+    params_.clear();
 }
 
 void Query::run(bool wantRows)

@@ -38,6 +38,11 @@ public:
     void clearText();
     const QStringList& lines() const;
     QString text() const { return text_; } // every line followed by CR LF
+    // Set before the text when it holds a secret (a role's password): the
+    // text then stays out of the shared parameter-scan cache, and exec()
+    // wipes the copies this query holds (text, lines, scanned and prepared
+    // text) as it returns or throws, leaving the query without a text.
+    void setSecretText(bool secret) { secret_ = secret; }
 
     // Parameters, by name without the colon, case-insensitive.
     const QStringList& paramNames() const { return parsed_.names; }
@@ -114,6 +119,7 @@ private:
     void fetchAll();
     void stopFetching();
     QString errorText() const; // the text as errors may carry it
+    void wipeSecretText();
 
     Database* database_ = nullptr;
     Database* registeredWith_ = nullptr;
@@ -131,6 +137,7 @@ private:
 
     std::optional<PreparedStatement> prepared_;
     QString preparedText_;
+    bool secret_ = false;
 
     bool open_ = false;
     RowBuffer rows_;

@@ -335,6 +335,37 @@ TEST_F(QueryTest, ErrorsCarryCodeMessageAndStatement)
     EXPECT_EQ(q.field(0).asInteger(), 1);
 }
 
+// A text holding a password leaves no copy in the query once run, whether
+// it ran or failed, and a copy its caller kept is left as it was.
+TEST_F(QueryTest, SecretTextIsGoneAfterExecAndCallersCopiesStay)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        bool fails;
+    } cases[] = {
+        {"ran", "select 'pw-Secret-1' where :p is null", false},
+        {"failed", "select no_such_function('pw-Secret-1')", true},
+    };
+    for (const auto& c : cases) {
+        db::Query q(&database);
+        q.setSecretText(true);
+        q.setText(c.text);
+        const QStringList kept = q.lines();
+        if (c.fails)
+            EXPECT_THROW(q.exec(), db::DbError) << c.name;
+        else
+            EXPECT_NO_THROW(q.exec()) << c.name;
+        EXPECT_FALSE(q.text().contains("pw-Secret")) << c.name;
+        EXPECT_TRUE(q.paramNames().isEmpty()) << c.name;
+        EXPECT_EQ(kept, QStringList{QString::fromLatin1(c.text)}) << c.name;
+        // The query takes a new text as any other.
+        q.setText("select count(*) from t");
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 3) << c.name;
+    }
+}
+
 TEST_F(QueryTest, StatementIsPreparedOnceWhileTheTextStands)
 {
     db::Query q(&database);
