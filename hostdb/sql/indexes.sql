@@ -28,3 +28,8 @@ CREATE INDEX ix_lote_entrada_produto_almoxarifado ON vorna_pcp__lote_entrada (se
 CREATE INDEX ix_lote_entrada_camara ON vorna_pcp__lote_entrada (id_camara);
 CREATE INDEX ix_lote_entrada_ordem ON vorna_pcp__lote_entrada (id_ordem_venda);
 CREATE INDEX ix_lote_entrada_almoxarifado ON vorna_pcp__lote_entrada (codigo_almoxarifado, data_producao);
+-- Half of the quarters are second halves. Without an index on the half the
+-- planner takes "banda = 2" for a rare value and, at a million labels, walks
+-- every second-half quarter for every carcass weighing; with its figures it
+-- starts from the labels in stock and reaches each quarter by its key.
+CREATE INDEX ix_quarteio_banda ON vorna_pcp__quarteio (banda);
