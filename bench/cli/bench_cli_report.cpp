@@ -17,6 +17,7 @@
 //
 // Plants are kept between runs in EST03_BENCH_CACHE (default /tmp/est03-bench),
 // shared with the statement benchmark.
+#include "bench/plants/CachedPlant.h"
 #include "hostdb/HostDatabase.h"
 #include "platform/db/RuntimeDir.h"
 
@@ -44,24 +45,6 @@ extern char** environ;
 namespace {
 
 const char* const kPassword = "BENCH-ROLE-PW";
-
-QString cachedPlant(qint64 labels)
-{
-    const QString dir = qEnvironmentVariable("EST03_BENCH_CACHE", QStringLiteral("/tmp/est03-bench"));
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("plant-%1.db").arg(labels));
-    if (QFileInfo::exists(path))
-        return path;
-    hostdb::CreateOptions options;
-    options.settings.rolePassword = QString::fromLatin1(kPassword);
-    options.sample.labels = labels;
-    QElapsedTimer t;
-    t.start();
-    hostdb::createDatabase(path, options);
-    std::printf("generated %lld labels in %.1f s into %s\n", static_cast<long long>(labels), t.elapsed() / 1000.0,
-                qPrintable(path));
-    return path;
-}
 
 struct ChildRun {
     bool ok = false;
@@ -192,7 +175,7 @@ int main(int argc, char** argv)
     std::printf("%-20s %9s %8s %6s %8s %9s %9s | %8s %9s %6s\n", "report", "labels", "wall s", "pages", "pages/s",
                 "peak MiB", "anon MiB", "floor s", "floor MiB", "ratio");
     for (qint64 labels : sizes) {
-        const QString plant = cachedPlant(labels);
+        const QString plant = benchplant::cachedPlant(labels, QString::fromLatin1(kPassword));
         for (const ReportCase& c : cases) {
             const ChildRun report = runChild(QStringLiteral(EST03_REPORT_PATH),
                                               QStringList{"--db", plant, "-o", pdf, "--quiet"} + c.arguments);

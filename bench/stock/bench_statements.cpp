@@ -20,6 +20,7 @@
 // their query plans, and
 // EST03_BENCH_LIST_ONLY=1 skips the summaries and EST03_BENCH_BREAKS=0,1
 // measures only those breaks' summaries (by their index in the list).
+#include "bench/plants/CachedPlant.h"
 #include "bench/stock/HandWritten.h"
 
 #include "platform/db/Database.h"
@@ -221,21 +222,6 @@ void explain(sqlite3* db, sql::OracleTranslator& translator, const db::Query& q)
     while (sqlite3_step(s.get()) == SQLITE_ROW)
         std::printf("  %d %d %s\n", sqlite3_column_int(s.get(), 0), sqlite3_column_int(s.get(), 1),
                     reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 3)));
-}
-
-QString cachedPlant(qint64 labels)
-{
-    const QString dir = qEnvironmentVariable("EST03_BENCH_CACHE", QStringLiteral("/tmp/est03-bench"));
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("plant-%1.db").arg(labels));
-    if (QFileInfo::exists(path))
-        return path;
-    hostdb::CreateOptions options;
-    options.settings.rolePassword = QStringLiteral("BENCH-ROLE-PW");
-    options.sample.labels = labels;
-    const double ms = timedMs([&] { hostdb::createDatabase(path, options); });
-    std::printf("generated %lld labels in %.1f s into %s\n", static_cast<long long>(labels), ms / 1000.0, qPrintable(path));
-    return path;
 }
 
 int readAll(db::Query& q)
@@ -501,7 +487,7 @@ int main(int argc, char** argv)
     for (const QString& plant : plants) {
         bool isCount = false;
         const qint64 labels = plant.toLongLong(&isCount);
-        const QString path = isCount ? cachedPlant(labels) : plant;
+        const QString path = isCount ? benchplant::cachedPlant(labels, QStringLiteral("BENCH-ROLE-PW")) : plant;
         std::printf("== %s (%.0f MiB)\n", qPrintable(path), QFileInfo(path).size() / 1048576.0);
         hostdb::SqliteHandle handle = hostdb::openDatabase(path);
         sqlite3* db = handle.get();
