@@ -375,7 +375,9 @@ int LabelStock::branchMatches(const StockLabel& l, const ListDefinition& list, c
     } else if (f.linha > 0 && l.linha != f.linha) {
         return 0;
     }
-    const Opt codigoCamara = l.camara && camaras_.contains(*l.camara) ? Opt(camaras_.value(*l.camara).first) : Opt();
+    // The label's chamber (code, not-for-sale flag), when it has a known one.
+    const auto found = l.camara ? camaras_.constFind(*l.camara) : camaras_.cend();
+    const std::pair<qint64, Opt>* camara = found != camaras_.cend() ? &found.value() : nullptr;
     if (keys && list.keyContrato) {
         if (keys->contrato ? l.contrato != keys->contrato : l.contrato.has_value())
             return 0;
@@ -383,9 +385,9 @@ int LabelStock::branchMatches(const StockLabel& l, const ListDefinition& list, c
         return 0;
     }
     if (keys && list.keyCamara) {
-        if (keys->camara ? codigoCamara != keys->camara : l.camara.has_value())
+        if (keys->camara ? !camara || camara->first != *keys->camara : l.camara.has_value())
             return 0;
-    } else if ((f.camara == -1 && l.camara) || (f.camara >= 1 && codigoCamara != f.camara)) {
+    } else if ((f.camara == -1 && l.camara) || (f.camara >= 1 && (!camara || camara->first != f.camara))) {
         return 0;
     }
     if (keys && list.keyRastreabilidade && l.rastreabilidade != keys->rastreabilidade)
@@ -415,7 +417,7 @@ int LabelStock::branchMatches(const StockLabel& l, const ListDefinition& list, c
         return 0;
     if (f.conservacao > 0 && l.conservacao != f.conservacao)
         return 0;
-    if (f.disponivelVenda && codigoCamara && camaras_.value(*l.camara).second.value_or(0) != 0)
+    if (f.disponivelVenda && camara && camara->second.value_or(0) != 0)
         return 0;
     if (keys && list.keyFornecedor
         && l.fornecedor.value_or(QStringLiteral("X")) != keys->fornecedor.value_or(QStringLiteral("X")))
