@@ -68,6 +68,21 @@ bool calendarDay(sqlite3_context* ctx, double dayNumber)
     return false;
 }
 
+std::optional<double> dateArgument(sqlite3_context* ctx, sqlite3_value* v)
+{
+    bool failed = false;
+    const auto day = number(ctx, v, failed);
+    if (failed)
+        return std::nullopt;
+    if (!day) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
+    if (!calendarDay(ctx, *day))
+        return std::nullopt;
+    return day;
+}
+
 qint64 wholeArg(sqlite3_value* v)
 {
     constexpr double kBound = 9007199254740992.0; // 2^53

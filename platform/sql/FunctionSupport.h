@@ -50,6 +50,10 @@ void resultNumber(sqlite3_context* ctx, double v);      // whole values as integ
 // century.
 bool calendarDay(sqlite3_context* ctx, double dayNumber);
 bool inCalendar(double dayNumber);
+// A date argument as its day number; nullopt when it is NULL (the result
+// is then set to NULL), not a number or outside the calendar (the error is
+// then set).
+std::optional<double> dateArgument(sqlite3_context* ctx, sqlite3_value* v);
 
 // Day numbers (days since 1899-12-30) and calendar parts.
 struct DateParts {

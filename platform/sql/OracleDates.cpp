@@ -234,15 +234,8 @@ void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    bool failed = false;
-    const auto v = number(ctx, argv[0], failed);
-    if (failed)
-        return;
-    if (!v) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (!calendarDay(ctx, *v))
+    const auto v = dateArgument(ctx, argv[0]);
+    if (!v)
         return;
     DateParts p = dateParts(*v);
     p.day = daysInMonth(p.year, p.month);

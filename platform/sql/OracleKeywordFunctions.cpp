@@ -101,15 +101,8 @@ void castText(sqlite3_context* ctx, int, sqlite3_value** argv)
 // ora_extract(date, field) for YEAR, MONTH and DAY.
 void extract(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    bool failed = false;
-    const auto v = number(ctx, argv[0], failed);
-    if (failed)
-        return;
-    if (!v) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (!calendarDay(ctx, *v))
+    const auto v = dateArgument(ctx, argv[0]);
+    if (!v)
         return;
     const DateParts p = dateParts(*v);
     const QString field = text(argv[1]);

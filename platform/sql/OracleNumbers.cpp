@@ -105,15 +105,8 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     QString out;
     if (isDateFormat(format)) {
-        bool failed = false;
-        const auto d = number(ctx, argv[0], failed);
-        if (failed)
-            return;
-        if (!d) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        if (!calendarDay(ctx, *d))
+        const auto d = dateArgument(ctx, argv[0]);
+        if (!d)
             return;
         if (!formatDate(*d, format, out)) {
             sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
