@@ -79,6 +79,10 @@ void startUp(const Factories& given, const QString& hostProgramDir)
     o.F_Erro->setListingFactory(factories.inconsistencyListing);
     o.DataModule_Library = ui::Application::instance().createForm<TDataModule_Library>(hostProgramDir);
     db::FormatSettings::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    // Separators follow the user's locale as the host program has it: its
+    // default locale when it chose one, the system's otherwise. The module
+    // keeps its own copy of these settings, so it reads them here.
+    db::FormatSettings::current().locale = QLocale();
 }
 
 void DBSync(sqlite3* handle)

@@ -3,6 +3,7 @@
 
 #include "module/data/QueryHelpers.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FormatSettings.h"
 #include "platform/db/SqliteBackend.h"
 #include "hostdb/HostDatabase.h"
 #include "hostdb/Routines.h"
@@ -209,6 +210,32 @@ TEST_F(ModuleTest, LocalizerTakesTheSecondLanguageOfTheFileOrTheLastThereIs)
     module::TDataModule_Library without(hostDir.path());
     EXPECT_FALSE(without.cxLocalizer.isActive());
     EXPECT_EQ(without.cxLocalizer.text("grid", "built-in"), "built-in");
+}
+
+} // namespace
+
+namespace {
+
+// The host program chose Brazilian formats before loading the module.
+class ModuleInBrazilianHost : public ModuleTest {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        ModuleTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ModuleTest::TearDown();
+        QLocale::setDefault(QLocale::system());
+        db::FormatSettings::current().locale = QLocale::system();
+    }
+};
+
+TEST_F(ModuleInBrazilianHost, NumbersShowInTheHostsLocale)
+{
+    EXPECT_EQ(db::FormatSettings::current().formatFloat(1234.5), "1234,5");
+    EXPECT_EQ(db::FormatSettings::current().locale.toString(2492.43, 'f', 3), "2.492,430");
 }
 
 } // namespace
