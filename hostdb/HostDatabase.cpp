@@ -9,6 +9,7 @@
 #include "hostdb/SqliteUtil.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/LinkTarget.h"
 
 #include <QDate>
 #include <QDir>
@@ -50,20 +51,6 @@ SqliteHandle openFile(const QString& path, int flags)
     return handle;
 }
 
-
-// The file a path names once symbolic links are followed, so that the new
-// database is built beside the real file and renamed within its file system.
-QString resolvedTarget(const QString& path)
-{
-    QString p = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(p);
-        if (!info.isSymLink())
-            break;
-        p = info.symLinkTarget();
-    }
-    return p;
-}
 
 // Temporaries are named after the process that builds them, so that a later
 // create can tell a killed one's leftovers from a running one's file.
@@ -144,7 +131,7 @@ void populateDatabase(sqlite3* db, const CreateOptions& options)
 
 void createDatabase(const QString& path, const CreateOptions& options)
 {
-    const QString target = resolvedTarget(path);
+    const QString target = db::linkTarget(path);
     if (QFileInfo::exists(target))
         throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Database file '%1' already exists").arg(path));
     const QString folder = QFileInfo(target).absolutePath();

@@ -4,6 +4,7 @@
 // rename it over the target, as the PDF writer's QSaveFile does.
 #include "platform/xlsx/Workbook.h"
 #include "platform/xlsx/StyleCache.h"
+#include "platform/db/LinkTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,20 +25,6 @@ namespace {
 constexpr int kMaxSheetName = 31;
 
 QString errorText(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
-
-// The file a path names once symbolic links are followed: writing through a
-// link replaces what it points to and keeps the link.
-QString resolvedTarget(const QString& path)
-{
-    QString p = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(p);
-        if (!info.isSymLink())
-            break;
-        p = info.symLinkTarget();
-    }
-    return p;
-}
 
 // A name beside the target that no file holds yet: the rename stays within
 // one file system, so it is atomic. The target's name is shortened so that
@@ -111,7 +98,7 @@ Workbook::Workbook(const QString& path) : d_(std::make_unique<Impl>()), styles_(
     if (path.isEmpty())
         throw XlsxError("No file name for the workbook");
     d_->path = path;
-    d_->target = resolvedTarget(path);
+    d_->target = db::linkTarget(path);
     d_->temporary = temporaryNameFor(d_->target);
     d_->temporaryLocal = QFile::encodeName(d_->temporary);
     d_->book = workbook_new(d_->temporaryLocal.constData());
