@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace xlsx_test {
@@ -185,5 +187,20 @@ private:
     QStringList formats_; // by cell style index
     QList<bool> bold_;    // by cell style index
 };
+
+// What a spreadsheet shows in a SUBTOTAL(9, range) cell: the sum of the
+// numbers of the range that are not SUBTOTALs themselves.
+inline double subtotalOf(const QMap<QString, Cell>& cells, const QString& formula)
+{
+    const QRegularExpressionMatch m = QRegularExpression("^SUBTOTAL\\(9,([A-Z]+)(\\d+):([A-Z]+)(\\d+)\\)$").match(formula);
+    EXPECT_TRUE(m.hasMatch()) << formula.toStdString();
+    double total = 0;
+    for (int r = m.captured(2).toInt(); r <= m.captured(4).toInt(); ++r) {
+        const Cell c = cells.value(m.captured(1) + QString::number(r));
+        if (c.kind == "number" && !c.formula.startsWith("SUBTOTAL"))
+            total += c.value.toDouble();
+    }
+    return total;
+}
 
 } // namespace xlsx_test

@@ -163,20 +163,6 @@ protected:
         };
     }
 
-    // What a spreadsheet shows in a formula cell: SUBTOTAL(9, range) adds the
-    // numbers of the range that are not themselves SUBTOTALs.
-    double evaluate(const QMap<QString, Cell>& cells, const QString& formula)
-    {
-        const QRegularExpressionMatch m = QRegularExpression("^SUBTOTAL\\(9,([A-Z]+)(\\d+):([A-Z]+)(\\d+)\\)$").match(formula);
-        EXPECT_TRUE(m.hasMatch()) << formula.toStdString();
-        double total = 0;
-        for (int r = m.captured(2).toInt(); r <= m.captured(4).toInt(); ++r) {
-            const Cell c = cells.value(m.captured(1) + QString::number(r));
-            if (c.kind == "number" && !c.formula.startsWith("SUBTOTAL"))
-                total += c.value.toDouble();
-        }
-        return total;
-    }
     int rowOf(const QMap<QString, Cell>& cells, const QString& text)
     {
         for (auto it = cells.begin(); it != cells.end(); ++it)
@@ -273,7 +259,7 @@ TEST_F(ReportSheetTest, GroupsAreOutlineLevelsWithSubtotalsThatAddUp)
             EXPECT_EQ(c.formula, QStringLiteral("SUBTOTAL(9,%1%2:%1%3)").arg(totalled[i]).arg(head + 1).arg(foot - 1));
             const double expected = sum(fields[i], g.where);
             EXPECT_NEAR(c.value.toDouble(), expected, 1e-6) << "cached " << g.heading.toStdString() << " " << fields[i].toStdString();
-            EXPECT_NEAR(evaluate(cells, c.formula), expected, 1e-6) << "recomputed " << g.heading.toStdString();
+            EXPECT_NEAR(xlsx_test::subtotalOf(cells, c.formula), expected, 1e-6) << "recomputed " << g.heading.toStdString();
         }
         EXPECT_FALSE(cells.contains("J" + QString::number(foot))) << "averages are not totalled";
     }
@@ -283,7 +269,7 @@ TEST_F(ReportSheetTest, GroupsAreOutlineLevelsWithSubtotalsThatAddUp)
         const Cell c = cells[totalled[i] + QString::number(total)];
         EXPECT_EQ(c.formula, QStringLiteral("SUBTOTAL(9,%1%2:%1%3)").arg(totalled[i]).arg(7).arg(total - 1));
         EXPECT_NEAR(c.value.toDouble(), sum(fields[i]), 1e-6);
-        EXPECT_NEAR(evaluate(cells, c.formula), sum(fields[i]), 1e-6) << "the grand total skips the subtotals inside it";
+        EXPECT_NEAR(xlsx_test::subtotalOf(cells, c.formula), sum(fields[i]), 1e-6) << "the grand total skips the subtotals inside it";
     }
 }
 
@@ -309,7 +295,7 @@ TEST_F(ReportSheetTest, AnalyticLabelListsAreRowsOneLevelDeeperThatDoNotAddUp)
     EXPECT_EQ(cells[QStringLiteral("B%1").arg(product + 4)].value, "Produto 101");
 
     const int total = rowOf(cells, "TOTAL");
-    EXPECT_NEAR(evaluate(cells, cells[QStringLiteral("D%1").arg(total)].formula), sum("CAIXAS_NAO_END"), 1e-6)
+    EXPECT_NEAR(xlsx_test::subtotalOf(cells, cells[QStringLiteral("D%1").arg(total)].formula), sum("CAIXAS_NAO_END"), 1e-6)
         << "label numbers under a numeric column stay out of its sums";
 }
 

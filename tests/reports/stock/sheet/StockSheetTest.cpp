@@ -52,20 +52,6 @@ std::string caseName(const ::testing::TestParamInfo<SheetCase>& info)
 
 int rowNumber(const QString& ref) { return QString(ref).remove(QRegularExpression("[A-Z]")).toInt(); }
 
-// SUBTOTAL(9, range): the numbers of the range that are no SUBTOTAL themselves.
-double evaluate(const QMap<QString, Cell>& cells, const QString& formula)
-{
-    const QRegularExpressionMatch m = QRegularExpression("^SUBTOTAL\\(9,([A-Z]+)(\\d+):([A-Z]+)(\\d+)\\)$").match(formula);
-    EXPECT_TRUE(m.hasMatch()) << formula.toStdString();
-    double total = 0;
-    for (int r = m.captured(2).toInt(); r <= m.captured(4).toInt(); ++r) {
-        const Cell c = cells.value(m.captured(1) + QString::number(r));
-        if (c.kind == "number" && !c.formula.startsWith("SUBTOTAL"))
-            total += c.value.toDouble();
-    }
-    return total;
-}
-
 class StockSheet : public ::testing::TestWithParam<SheetCase> {
 protected:
     void SetUp() override { db::FormatSettings::current().locale = QLocale(QLocale::Portuguese, QLocale::Brazil); }
@@ -133,7 +119,7 @@ TEST_P(StockSheet, StructureAndTotalsFollowTheReport)
         const Cell total = cells.value(xlsx::Sheet::reference(totalRow - 1, i));
         ASSERT_FALSE(total.formula.isEmpty()) << col.field.toStdString();
         EXPECT_NEAR(total.value.toDouble(), sums[col.field], 1e-6) << col.field.toStdString();
-        EXPECT_NEAR(evaluate(cells, total.formula), sums[col.field], 1e-6) << col.field.toStdString();
+        EXPECT_NEAR(xlsx_test::subtotalOf(cells, total.formula), sums[col.field], 1e-6) << col.field.toStdString();
         if (expected && (col.field == "CAIXAS" || col.field == "PESO")) {
             double independent = 0;
             for (const auto& [key, t] : *expected)
