@@ -51,6 +51,25 @@ void setOptions(const HeaderRoles& r, const StockFilters& f)
     MarcaProducaoBloqueada(*r.bloqueada, *r.bloqueadaLabel, f.grpbxProducaoBloqueada);
 }
 
+// The filters every header prints: logo, the code fields, the lists, the
+// optional mix and base date, and the two options.
+void setFilterTexts(const HeaderRoles& r, const HeaderTexts& t, const StockFilters& f)
+{
+    setLogo(r, t);
+    r.linha->caption = t.linha;
+    r.camara->caption = t.camara;
+    r.contrato->caption = t.contrato;
+    r.conservacao->caption = t.conservacao;
+    r.produto->caption = t.produto;
+    r.almoxarifado->caption = t.almoxarifado;
+    r.diasEstoque->caption = t.diasEstoque;
+    r.sif->text = t.sif;
+    r.especieMovimento->text = t.especieMovimento;
+    showPair(r.mixCaption, r.mixValue, f.ckbMixProduto, t.mixProduto);
+    showPair(r.dataBaseCaption, r.dataBaseValue, f.ckbDataBase, t.dataBase);
+    setOptions(r, f);
+}
+
 // Production period, base date and packing period, in the order that lets
 // the base date win over the production period.
 void setPeriods(const HeaderRoles& r, const HeaderTexts& t, const StockFilters& f, EstoqueEmRule rule)
@@ -67,40 +86,16 @@ void setPeriods(const HeaderRoles& r, const HeaderTexts& t, const StockFilters& 
 
 void applyStandardHeader(const HeaderRoles& r, const HeaderTexts& t, const StockFilters& f, const HeaderDesign& design)
 {
-    setLogo(r, t);
-    r.linha->caption = t.linha;
-    r.camara->caption = t.camara;
-    r.contrato->caption = t.contrato;
-    r.conservacao->caption = t.conservacao;
-    r.produto->caption = t.produto;
-    r.almoxarifado->caption = t.almoxarifado;
-    r.diasEstoque->caption = t.diasEstoque;
-    r.sif->text = t.sif;
-    r.especieMovimento->text = t.especieMovimento;
-    showPair(r.mixCaption, r.mixValue, f.ckbMixProduto, t.mixProduto);
-    showPair(r.dataBaseCaption, r.dataBaseValue, f.ckbDataBase, t.dataBase);
-    setOptions(r, f);
+    setFilterTexts(r, t, f);
     r.title->caption = f.rgTipoRelatorio == Analitico ? design.analyticTitle : design.syntheticTitle;
     setPeriods(r, t, f, design.rule);
 }
 
 void applyChamberAddressHeader(const HeaderRoles& r, const HeaderTexts& t, const StockFilters& f)
 {
-    setLogo(r, t);
+    setFilterTexts(r, t, f);
     r.empresa->caption = t.empresa;
-    r.linha->caption = t.linha;
-    r.camara->caption = t.camara;
-    showPair(r.mixCaption, r.mixValue, f.ckbMixProduto, t.mixProduto);
-    r.contrato->caption = t.contrato;
-    showPair(r.dataBaseCaption, r.dataBaseValue, f.ckbDataBase, t.dataBase);
-    r.conservacao->caption = t.conservacao;
-    r.sif->text = t.sif;
-    r.produto->caption = t.produto;
-    r.especieMovimento->text = t.especieMovimento;
-    r.almoxarifado->caption = t.almoxarifado;
     r.endereco->caption = t.endereco;
-    r.diasEstoque->caption = t.diasEstoque;
-    setOptions(r, f);
     r.usuario->caption = t.usuario;
     setPeriods(r, t, f, EstoqueEmRule::Standard);
 }
