@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace sql::fn {
 
@@ -56,12 +57,37 @@ std::optional<QString> textArg(sqlite3_value* v)
     return s;
 }
 
+// Runs once per row wherever a statement joins texts, so it works on the
+// UTF-8 bytes SQLite holds: text and integers are copied as they are (an
+// integer's text is its digits in every session), only a fraction goes
+// through the session's number form. NULL and '' add nothing, and a join
+// of nothing is NULL.
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    QString out;
-    for (int i = 0; i < argc; ++i)
-        out += text(ctx, argv[i]);
-    resultText(ctx, out);
+    std::string out;
+    for (int i = 0; i < argc; ++i) {
+        sqlite3_value* v = argv[i];
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(v)).ptr;
+            out.append(digits, end);
+            break;
+        }
+        case SQLITE_FLOAT: out += sql::numberText(sqlite3_value_double(v), nlsOf(ctx)).toStdString(); break;
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (p)
+                out.append(p, std::size_t(sqlite3_value_bytes(v)));
+            break;
+        }
+        }
+    }
+    if (out.empty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text64(ctx, out.data(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // Case-sensitive LIKE with % and _ and an optional escape character.

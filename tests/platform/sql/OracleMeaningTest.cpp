@@ -70,6 +70,7 @@ const Case kCases[] = {
      "n|n|n|n"},
     {"ConcatTreatsNullAsEmpty", "SELECT 'a' || NULL || 'b', NVL(NULL || NULL, 'all null'), 'x' || 1.5 || 2 FROM DUAL",
      "ab|all null|x1.52"},
+    {"ConcatKeepsAccentsAndIntegerDigits", "SELECT 'ação' || -12 || '' || 9007199254740993 || 'é' FROM DUAL", "ação-129007199254740993é"},
 
     // Dates.
     {"TruncOfDateAndNumber",
