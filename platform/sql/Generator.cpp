@@ -435,13 +435,7 @@ private:
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 if (i)
                     o_ += QStringLiteral(", ");
-                if (isDate(parts[i]->type)) {
-                    o_ += QStringLiteral("ora_to_char_date(");
-                    expr(*parts[i]);
-                    o_ += u')';
-                } else {
-                    expr(*parts[i]);
-                }
+                datesAsText(*parts[i]);
             }
             o_ += u')';
             return;
@@ -584,6 +578,19 @@ private:
         }
     }
 
+    // The expression, a date as its text in the session's format, as
+    // Oracle turns a date into text where text is wanted.
+    void datesAsText(const Expr& x)
+    {
+        if (!isDate(x.type)) {
+            expr(x);
+            return;
+        }
+        o_ += QStringLiteral("ora_to_char_date(");
+        expr(x);
+        o_ += u')';
+    }
+
     // TRIM([LEADING|TRAILING|BOTH] [c] FROM s)
     void trimFrom(const Expr& e)
     {
@@ -616,13 +623,10 @@ private:
             o_ += QStringLiteral(", %1, %2)").arg(type == u"INTEGER" ? QStringLiteral("38") : size(1, "38"), size(2, "0"));
         } else {
             o_ += QStringLiteral("ora_cast_text(");
-            if (isDate(x.type)) {
-                o_ += QStringLiteral("ora_to_char_date(");
-                expr(x);
-                o_ += u')';
-            } else {
+            if (isDate(x.type))
+                datesAsText(x);
+            else
                 converted(x, x.type == FieldType::Text ? Conv::None : Conv::Text);
-            }
             o_ += QStringLiteral(", %1, %2)").arg(size(1, "1"), type == u"CHAR" ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
@@ -632,13 +636,7 @@ private:
     void listagg(const Expr& e)
     {
         o_ += QStringLiteral("ora_listagg(");
-        if (isDate(e.args[0]->type)) {
-            o_ += QStringLiteral("ora_to_char_date(");
-            expr(*e.args[0]);
-            o_ += u')';
-        } else {
-            expr(*e.args[0]);
-        }
+        datesAsText(*e.args[0]);
         o_ += QStringLiteral(", ");
         if (e.args.size() > 1)
             expr(*e.args[1]);
