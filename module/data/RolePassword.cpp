@@ -1,5 +1,7 @@
 #include "module/data/RolePassword.h"
 
+#include "platform/db/WipeText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -78,13 +80,7 @@ std::optional<QString> rolePassword()
 
 void wipeSecret(QString& secret)
 {
-    if (secret.isDetached()) {
-        volatile char16_t* p = reinterpret_cast<char16_t*>(secret.data());
-        for (qsizetype i = 0; i < secret.size(); ++i)
-            p[i] = 0;
-    }
-    secret.clear();
-    secret.squeeze();
+    db::wipeText(secret);
 }
 
 SecretScope::SecretScope() : previous_(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0))

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Translator.h"
+#include "platform/db/WipeText.h"
 
 #include <QScopeGuard>
 #include <mutex>
@@ -160,18 +161,6 @@ void Query::clearText()
 }
 
 namespace {
-
-// Overwrites a text before it is freed; one shared with another owner is
-// only let go, as its characters are still that owner's.
-void wipeText(QString& s)
-{
-    if (s.isDetached()) {
-        volatile char16_t* p = reinterpret_cast<char16_t*>(s.data());
-        for (qsizetype i = 0; i < s.size(); ++i)
-            p[i] = 0;
-    }
-    s.clear();
-}
 
 // A list re-opened for every summary row goes through the same few texts
 // again and again; each is scanned once. (Not thread_local: in the plug-in
