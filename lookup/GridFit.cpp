@@ -17,7 +17,8 @@ namespace {
 constexpr int kMeasureAllRowsUpTo = 5000;
 }
 
-GridFit::GridFit(QTableView* grid) : QObject(grid), grid_(grid), empty_(new QLabel(grid->viewport()))
+GridFit::GridFit(QTableView* grid)
+    : QObject(grid), grid_(grid), viewport_(grid->viewport()), empty_(new QLabel(grid->viewport()))
 {
     setObjectName(QStringLiteral("GridFit"));
     grid_->setWordWrap(false);
@@ -29,7 +30,7 @@ GridFit::GridFit(QTableView* grid) : QObject(grid), grid_(grid), empty_(new QLab
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
     empty_->hide();
-    grid_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     // Hiding or showing a column (ROWID, the active flag) changes which one
     // is last; a width the user drags stays as it is.
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int before, int after) {
@@ -98,7 +99,10 @@ QString GridFit::emptyText()
 
 bool GridFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+    // The viewport is compared, never asked for: while the grid is destroyed
+    // its viewport still sends events after the scroll area part is gone, and
+    // calling grid_->viewport() then is a call on a half-destroyed object.
+    if (watched == viewport_ && event->type() == QEvent::Resize)
         fit();
     return QObject::eventFilter(watched, event);
 }

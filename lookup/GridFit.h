@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QLabel;
+class QWidget;
 class QTableView;
 
 namespace lookup {
@@ -28,6 +30,8 @@ private:
     int lastVisibleColumn() const;
 
     QTableView* grid_;
+    // Taken once: the viewport set when the fit began to follow the grid.
+    QPointer<QWidget> viewport_;
     QLabel* empty_;
     bool fitting_ = false;
 };
