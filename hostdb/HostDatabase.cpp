@@ -9,7 +9,7 @@
 #include "hostdb/SqliteUtil.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/LinkTarget.h"
+#include "platform/io/LinkTarget.h"
 
 #include <QDate>
 #include <QDir>
@@ -131,7 +131,7 @@ void populateDatabase(sqlite3* db, const CreateOptions& options)
 
 void createDatabase(const QString& path, const CreateOptions& options)
 {
-    const QString target = db::linkTarget(path);
+    const QString target = io::linkTarget(path);
     if (QFileInfo::exists(target))
         throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Database file '%1' already exists").arg(path));
     const QString folder = QFileInfo(target).absolutePath();

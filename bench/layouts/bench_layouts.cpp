@@ -7,7 +7,7 @@
 // lines drawn straight onto a QPdfWriter. Prints both, their ratio, pages
 // per second and the peak memory after a quarter and after the whole plant.
 #include "reports/stock/core/ReportRun.h"
-#include "reports/stock/layouts/StockPdf.h"
+#include "reports/stock/output/Output.h"
 #include "reports/stock/layouts/StockReport.h"
 
 #include "hostdb/HostDatabase.h"
@@ -90,7 +90,12 @@ Shipped runShipped(Plant& plant, const QString& pdf)
     stock::RunState state;
     state.cabecalhoSIF = state.cabecalhoEspecieMovimento = QStringLiteral("<Todos>");
     auto prepared = stock::openVariant(*plant.database, analyticContract(), state);
-    out.pages = stock::writeStockReportPdf(*prepared, *plant.database, pdf);
+    stock::output::Job job{*prepared, *plant.database};
+    job.progress = [&out](const stock::output::Progress& p) {
+        out.pages = p.done;
+        return true;
+    };
+    stock::output::writeReport(*stock::output::formatNamed("pdf"), job, pdf);
     out.seconds = t.nsecsElapsed() / 1e9;
     sqlite3_trace_v2(plant.handle.get(), 0, nullptr, nullptr);
     return out;

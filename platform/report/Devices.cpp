@@ -2,11 +2,12 @@
 #include "platform/report/Devices.h"
 #include "platform/report/PagePainter.h"
 
+#include "platform/io/OutputTarget.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace report {
@@ -31,19 +32,15 @@ void paintRange(const Document& doc, QPainter& painter, double pxPerMm, int from
 } // namespace
 
 struct PdfFileWriter::Impl {
-    QSaveFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
     int pages = 0;
-    explicit Impl(const QString& name) : file(name) {}
 };
 
-PdfFileWriter::PdfFileWriter(const QString& fileName, const PageSetup& page, const PrintSettings& settings)
-    : d_(std::make_unique<Impl>(fileName))
+PdfFileWriter::PdfFileWriter(io::OutputTarget& target, const PageSetup& page, const PrintSettings& settings)
+    : d_(std::make_unique<Impl>())
 {
-    if (!d_->file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(fileName, d_->file.errorString()).toStdString());
-    d_->writer = std::make_unique<QPdfWriter>(&d_->file);
+    d_->writer = std::make_unique<QPdfWriter>(&target.device());
     d_->writer->setTitle(settings.documentName);
     d_->writer->setCreator(QStringLiteral("EST03"));
     d_->writer->setResolution(600);
@@ -56,7 +53,6 @@ PdfFileWriter::~PdfFileWriter()
 {
     if (d_->painter.isActive())
         d_->painter.end();
-    // An uncommitted QSaveFile discards its temporary file.
 }
 
 void PdfFileWriter::addPage(const Document& doc, int pageIndex)
@@ -66,20 +62,21 @@ void PdfFileWriter::addPage(const Document& doc, int pageIndex)
     paintPage(doc, pageIndex, d_->painter, d_->writer->resolution() / 25.4);
 }
 
-void PdfFileWriter::commit()
+void PdfFileWriter::finish()
 {
+    // Ending the painter writes the document's trailer into the target.
     d_->painter.end();
     d_->writer.reset();
-    if (!d_->file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(d_->file.fileName(), d_->file.errorString()).toStdString());
 }
 
 void writePdf(const Document& doc, const PageSetup& page, const PrintSettings& settings, const QString& fileName)
 {
-    PdfFileWriter writer(fileName, page, settings);
+    io::OutputTarget target(fileName);
+    PdfFileWriter writer(target, page, settings);
     for (int i = 0; i < doc.pageCount(); ++i)
         writer.addPage(doc, i);
-    writer.commit();
+    writer.finish();
+    target.commit();
 }
 
 bool printToPrinter(const Document& doc, const PageSetup& page, const PrintSettings& settings,

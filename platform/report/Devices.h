@@ -3,23 +3,28 @@
 
 #include "platform/report/Report.h"
 
+namespace io {
+class OutputTarget;
+}
+
 namespace report {
 
-// A PDF file being written page by page. The file appears (or replaces the
-// old one) only on commit; an object destroyed before that leaves no trace.
+// A PDF document being written page by page into an output target. finish()
+// ends the document; the target's owner then commits it, and until then the
+// file does not appear (or replace the old one).
 class PdfFileWriter {
 public:
-    PdfFileWriter(const QString& fileName, const PageSetup& page, const PrintSettings& settings);
+    PdfFileWriter(io::OutputTarget& target, const PageSetup& page, const PrintSettings& settings);
     ~PdfFileWriter();
     void addPage(const Document& doc, int pageIndex);
-    void commit();
+    void finish();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
 
-// Writes every page to a PDF file, replacing it only once the whole file is written.
+// Writes every page to a PDF file under the output rules of io::OutputTarget.
 void writePdf(const Document& doc, const PageSetup& page, const PrintSettings& settings, const QString& fileName);
 
 // Prints through QPrinter. The dialog, when given, may choose the printer and a

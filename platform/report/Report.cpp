@@ -3,6 +3,8 @@
 #include "platform/report/Devices.h"
 #include "platform/report/PagePainter.h"
 
+#include "platform/io/OutputTarget.h"
+
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -65,10 +67,10 @@ bool Report::print()
     if (settings.deviceType == DeviceType::PDFFile) {
         if (settings.outputFileName.isEmpty())
             throw std::invalid_argument("The PDF device has no output file name");
-        PdfFileWriter writer(settings.outputFileName, layout_->page, settings);
-        if (run([&](const Document& doc, int page) { writer.addPage(doc, page); }) == GenerateStatus::Cancelled)
-            return false; // the writer goes without committing: no file
-        writer.commit();
+        io::OutputTarget target(settings.outputFileName);
+        if (!writePdf(target))
+            return false; // the target goes without committing: no file
+        target.commit();
         return true;
     }
     if (generate() == GenerateStatus::Cancelled)
@@ -76,6 +78,15 @@ bool Report::print()
     if (settings.deviceType == DeviceType::Printer)
         return printGenerated();
     return true; // the screen: a viewer paints the generated pages
+}
+
+bool Report::writePdf(io::OutputTarget& target)
+{
+    PdfFileWriter writer(target, layout_->page, settings);
+    if (run([&](const Document& doc, int page) { writer.addPage(doc, page); }) == GenerateStatus::Cancelled)
+        return false;
+    writer.finish();
+    return true;
 }
 
 bool Report::printGenerated()

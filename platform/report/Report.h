@@ -16,6 +16,10 @@
 class QPainter;
 class QPrinter;
 
+namespace io {
+class OutputTarget;
+}
+
 namespace report {
 
 enum class DeviceType { Screen, Printer, PDFFile };
@@ -74,6 +78,9 @@ public:
     // false when the run was cancelled (progress or print dialog). The PDF
     // device writes pages as they are generated and keeps none of them.
     bool print();
+    // Generates the pages into a PDF document written to target as they are
+    // made; the caller commits the target. False when cancelled.
+    bool writePdf(io::OutputTarget& target);
     // The print path of the viewer: pages already generated, to the printer.
     bool printGenerated();
 

@@ -40,15 +40,18 @@ bool registerFunction(sqlite3* db, const char* name, int args, Body fn, bool det
         == SQLITE_OK;
 }
 
+void resultTextTooLong(sqlite3_context* ctx)
+{
+    sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too long", -1);
+}
+
 bool fitsText(sqlite3_context* ctx, qint64 chars)
 {
     // The limit counts bytes and a character takes at least one, so this
-    // refuses only what can never fit; SQLite checks the exact size of the
-    // result itself.
-    const qint64 limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
-    if (chars <= limit)
+    // refuses only what can never fit; resultText checks the exact size.
+    if (chars <= kMaxVarcharBytes)
         return true;
-    sqlite3_result_error_toobig(ctx);
+    resultTextTooLong(ctx);
     return false;
 }
 

@@ -29,10 +29,16 @@ std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& faile
 // Both numeric arguments of a two-argument function; nullopt when either is
 // NULL (the result is then set to NULL) or not a number (the error is set).
 std::optional<std::pair<double, double>> twoNumbers(sqlite3_context* ctx, sqlite3_value** argv);
-void resultText(sqlite3_context* ctx, const QString& s); // '' gives NULL
-// False, with SQLite's "string or blob too big" set on ctx, when a text of
-// `chars` characters would pass the longest text the connection allows;
-// checked before building a text whose size an argument chooses.
+// Oracle's longest VARCHAR2 in SQL, in bytes. No text function returns a
+// longer text: it fails as Oracle does, and a size an argument chooses
+// (LPAD('a', 1000000000)) is refused before anything is built.
+constexpr qint64 kMaxVarcharBytes = 4000;
+// Sets Oracle's error for a text result past kMaxVarcharBytes on ctx.
+void resultTextTooLong(sqlite3_context* ctx);
+void resultText(sqlite3_context* ctx, const QString& s); // '' gives NULL; too long, the error
+// False, with the too-long error set on ctx, when a text of `chars`
+// characters (a byte each at least) cannot fit kMaxVarcharBytes; checked
+// before building a text whose size an argument chooses.
 bool fitsText(sqlite3_context* ctx, qint64 chars);
 // A whole-number argument, truncated and held within +-2^53 so that huge
 // or non-finite values never reach an integer conversion.

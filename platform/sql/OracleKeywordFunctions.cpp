@@ -129,9 +129,6 @@ struct ListaggState {
     bool started = false;
 };
 
-// Oracle's 4000-byte limit on a VARCHAR2 result.
-constexpr qint64 kMaxListaggBytes = 4000;
-
 Key keyOf(sqlite3_value* v)
 {
     Key k;
@@ -227,11 +224,11 @@ void listaggFinal(sqlite3_context* ctx) noexcept
                 if (i)
                     out += state->delimiter.toUtf8();
                 out += state->rows[i].value.toUtf8();
-                if (out.size() > kMaxListaggBytes)
+                if (out.size() > kMaxVarcharBytes)
                     break;
             }
-            if (out.size() > kMaxListaggBytes)
-                sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too large", -1);
+            if (out.size() > kMaxVarcharBytes)
+                resultTextTooLong(ctx);
             else
                 sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
         }

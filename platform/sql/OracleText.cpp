@@ -42,7 +42,13 @@ void resultText(sqlite3_context* ctx, const QString& s)
         sqlite3_result_null(ctx);
         return;
     }
+    if (!fitsText(ctx, s.size()))
+        return;
     const QByteArray u = s.toUtf8();
+    if (u.size() > kMaxVarcharBytes) {
+        resultTextTooLong(ctx);
+        return;
+    }
     sqlite3_result_text64(ctx, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
@@ -61,7 +67,8 @@ std::optional<QString> textArg(sqlite3_value* v)
 // UTF-8 bytes SQLite holds: text and integers are copied as they are (an
 // integer's text is its digits in every session), only a fraction goes
 // through the session's number form. NULL and '' add nothing, and a join
-// of nothing is NULL.
+// of nothing is NULL. A join past the longest VARCHAR2 stops with Oracle's
+// error as soon as it passes it.
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     std::string out;
@@ -82,6 +89,10 @@ void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
                 out.append(p, std::size_t(sqlite3_value_bytes(v)));
             break;
         }
+        }
+        if (qint64(out.size()) > kMaxVarcharBytes) {
+            resultTextTooLong(ctx);
+            return;
         }
     }
     if (out.empty())

@@ -1,21 +1,18 @@
 // The .xlsx writer over libxlsxwriter. libxlsxwriter builds the workbook in
-// memory and writes it whole in workbook_close(); we point it at a temporary
-// name in the real target's folder (through symbolic links), sync it, and
-// rename it over the target, as the PDF writer's QSaveFile does.
+// memory and writes it whole in workbook_close(), to a file name only; we
+// give it a private file in the temporary folder and copy that file to the
+// output target, which decides how the target is written (replaced whole,
+// or written in place when it is a device or FIFO).
 #include "platform/xlsx/Workbook.h"
 #include "platform/xlsx/StyleCache.h"
-#include "platform/db/LinkTarget.h"
+#include "platform/io/OutputTarget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace xlsx {
@@ -26,60 +23,16 @@ constexpr int kMaxSheetName = 31;
 
 QString errorText(lxw_error error) { return QString::fromUtf8(lxw_strerror(error)); }
 
-// A name beside the target that no file holds yet: the rename stays within
-// one file system, so it is atomic. The target's name is shortened so that
-// the temporary one stays within the longest name a folder entry may have.
-QString temporaryNameFor(const QString& target)
-{
-    constexpr qsizetype kMaxNameBytes = 255;
-    const QFileInfo info(target);
-    QString base = info.fileName();
-    while (!base.isEmpty() && QFile::encodeName(base).size() + 14 > kMaxNameBytes)
-        base.chop(1);
-    for (;;) {
-        const QString name = QStringLiteral("%1/.%2.%3.tmp")
-                                 .arg(info.absolutePath(), base)
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
-
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Why an existing target must not be replaced, or nothing. A file without
-// write permission for us stays, as the PDF writer leaves it; root is held
-// to the permission bits too, so that a read-only file is never replaced.
-QString refusalToReplace(const QByteArray& target, struct stat& st, bool& exists)
-{
-    exists = ::stat(target.constData(), &st) == 0;
-    if (!exists)
-        return {};
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("it is a folder");
-    const mode_t bit = st.st_uid == geteuid() ? S_IWUSR : st.st_gid == getegid() ? S_IWGRP : S_IWOTH;
-    if (::access(target.constData(), W_OK) != 0 || (st.st_mode & bit) == 0)
-        return QStringLiteral("the file is read-only");
-    return {};
-}
-
-bool syncPath(const QByteArray& path, int flags)
-{
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot sync a folder
-    ::close(fd);
-    return ok;
-}
 
 } // namespace
 
 struct Workbook::Impl {
     QString path;
-    QString target; // path with symbolic links followed
-    QString temporary;
-    QByteArray temporaryLocal;
+    std::unique_ptr<io::OutputTarget> ownTarget; // when made from a path, at save
+    io::OutputTarget* target = nullptr;
+    QTemporaryFile staging; // where libxlsxwriter writes the whole file
+    QByteArray stagingLocal;
     lxw_workbook* book = nullptr;
     lxw_format* date = nullptr;
     lxw_format* dateTime = nullptr;
@@ -91,6 +44,10 @@ struct Workbook::Impl {
         if (saved)
             throw XlsxError("The workbook has already been saved");
     }
+    XlsxError failure(const QString& reason) const
+    {
+        return XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(path, reason).toStdString());
+    }
 };
 
 Workbook::Workbook(const QString& path) : d_(std::make_unique<Impl>()), styles_(std::make_unique<StyleCache>())
@@ -98,10 +55,24 @@ Workbook::Workbook(const QString& path) : d_(std::make_unique<Impl>()), styles_(
     if (path.isEmpty())
         throw XlsxError("No file name for the workbook");
     d_->path = path;
-    d_->target = db::linkTarget(path);
-    d_->temporary = temporaryNameFor(d_->target);
-    d_->temporaryLocal = QFile::encodeName(d_->temporary);
-    d_->book = workbook_new(d_->temporaryLocal.constData());
+    start();
+}
+
+Workbook::Workbook(io::OutputTarget& target) : d_(std::make_unique<Impl>()), styles_(std::make_unique<StyleCache>())
+{
+    d_->target = &target;
+    d_->path = target.path();
+    start();
+}
+
+void Workbook::start()
+{
+    d_->staging.setFileTemplate(QDir::tempPath() + QStringLiteral("/est03-XXXXXX.xlsx"));
+    if (!d_->staging.open())
+        throw d_->failure(d_->staging.errorString());
+    d_->staging.close(); // libxlsxwriter opens it by name; the object removes it
+    d_->stagingLocal = QFile::encodeName(d_->staging.fileName());
+    d_->book = workbook_new(d_->stagingLocal.constData());
     if (!d_->book)
         throw XlsxError("Cannot create a workbook");
     d_->date = workbook_add_format(d_->book);
@@ -150,46 +121,45 @@ void Workbook::save()
     d_->saved = true;
     lxw_workbook* book = d_->book;
     d_->book = nullptr;
-    const QByteArray target = QFile::encodeName(d_->target);
-    const QByteArray& temporary = d_->temporaryLocal;
-    auto fail = [&](const QString& reason) {
-        ::unlink(temporary.constData());
-        return XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, reason).toStdString());
-    };
-
-    struct stat old {};
-    bool exists = false;
-    if (const QString refusal = refusalToReplace(target, old, exists); !refusal.isEmpty()) {
-        lxw_workbook_free(book);
-        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, refusal).toStdString());
-    }
-    // Created here rather than by libxlsxwriter, whose failure messages
-    // blame permissions whatever went wrong, and with the old file's mode.
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? old.st_mode & 07777 : 0666);
-    if (fd < 0) {
-        const int error = errno;
-        lxw_workbook_free(book);
-        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, systemError(error)).toStdString());
-    }
-    if (exists)
-        (void)::fchmod(fd, old.st_mode & 07777); // the umask took bits the old file had
-    ::close(fd);
 
     errno = 0;
     const lxw_error error = workbook_close(book); // frees the book, on failure too
     if (error != LXW_NO_ERROR) {
         const int cause = errno;
         const bool ioFailure = cause == ENOSPC || cause == EDQUOT || cause == EFBIG || cause == EIO;
-        throw fail(ioFailure ? systemError(cause) : errorText(error));
+        throw d_->failure(ioFailure ? systemError(cause) : errorText(error));
     }
-    if (!syncPath(temporary, O_RDONLY))
-        throw fail(systemError(errno));
-    // rename(2) replaces an existing target in one step.
-    if (std::rename(temporary.constData(), target.constData()) != 0)
-        throw fail(systemError(errno));
-    const QByteArray folder = QFile::encodeName(QFileInfo(d_->target).absolutePath());
-    if (!syncPath(folder, O_RDONLY | O_DIRECTORY))
-        throw XlsxError(QStringLiteral("Cannot write \"%1\": %2").arg(d_->path, systemError(errno)).toStdString());
+    QFile whole(d_->staging.fileName());
+    if (!whole.open(QIODevice::ReadOnly))
+        throw d_->failure(whole.errorString());
+    // A failed save drops what it began at once: the caller may keep the workbook.
+    struct Drop {
+        Impl& d;
+        bool done = false;
+        ~Drop()
+        {
+            if (!done)
+                d.ownTarget.reset();
+        }
+    } drop{*d_};
+    try {
+        if (!d_->target) {
+            d_->ownTarget = std::make_unique<io::OutputTarget>(d_->path);
+            d_->target = d_->ownTarget.get();
+        }
+        QIODevice& out = d_->target->device();
+        QByteArray chunk;
+        while (!(chunk = whole.read(1 << 16)).isEmpty())
+            if (out.write(chunk) != chunk.size())
+                throw d_->failure(out.errorString());
+        if (whole.error() != QFileDevice::NoError)
+            throw d_->failure(whole.errorString());
+        if (d_->ownTarget)
+            d_->ownTarget->commit();
+        drop.done = true;
+    } catch (const io::OutputError& e) {
+        throw XlsxError(e.what());
+    }
 }
 
 void Sheet::check(int error, int row, int column) const

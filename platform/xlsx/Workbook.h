@@ -1,7 +1,7 @@
 // The spreadsheet writer: an .xlsx workbook of named sheets whose cells are
 // text, numbers, integers or date-times. Nothing reaches the target before
-// save(), which writes a file beside it and renames that into place, so a
-// failed save leaves the old file (or no file) and no partial one.
+// save(), which hands the whole file to its output target: a failed save
+// leaves the old file (or no file) and no partial one.
 #pragma once
 
 #include "platform/xlsx/CellStyle.h"
@@ -10,6 +10,10 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+namespace io {
+class OutputTarget;
+}
 
 namespace xlsx {
 
@@ -81,8 +85,12 @@ private:
 
 class Workbook {
 public:
-    // The file the workbook will be saved to.
+    // The file the workbook will be saved to, under the output rules of
+    // io::OutputTarget.
     explicit Workbook(const QString& path);
+    // A workbook whose save() writes into target without committing it: the
+    // caller commits, as for any other writer of that target.
+    explicit Workbook(io::OutputTarget& target);
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -100,6 +108,7 @@ public:
 private:
     friend class Sheet;
     void* handle() const; // lxw_workbook, while not saved
+    void start();
     struct Impl;
     std::unique_ptr<Impl> d_;
     std::unique_ptr<StyleCache> styles_;

@@ -3,8 +3,9 @@
 // to cancel (a cancelled export leaves no file and an old one untouched).
 #include "reports/stock/StockWindow.h"
 
+#include "module/Lifecycle.h"
 #include "platform/report/Report.h"
-#include "reports/stock/sheet/ReportSheet.h"
+#include "reports/stock/output/Output.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,14 +23,13 @@ void TF_REstoqueGeral::exportSheet(report::Report& report)
     const QString path = ui::prompts().saveFileName(request);
     if (path.isEmpty())
         return;
-    SheetOptions options;
-    options.printTime = report.clock ? report.clock() : QDateTime::currentDateTime();
-    options.progress = [this](int done, int total) {
-        progress_->setText(QString::fromUtf8("Exportando linha %1 de %2 (Esc cancela)").arg(done).arg(total));
+    output::Job job{*prepared_, module::dataModule().Database1, &report};
+    job.progress = [this](const output::Progress& p) {
+        progress_->setText(QString::fromUtf8("Exportando linha %1 de %2 (Esc cancela)").arg(p.done).arg(p.total));
         QApplication::processEvents();
         return !cancelRequested_;
     };
-    if (!writeReportSheet(report.layout(), path, options))
+    if (!output::writeReport(*output::formatNamed(QStringLiteral("xlsx")), job, path))
         return;
     const int answer = mensagem(ui::MessageType::Confirmation,
                                 QString::fromUtf8("Exportação concluída! \nDeseja visualizar a planilha?"),

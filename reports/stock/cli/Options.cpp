@@ -1,7 +1,8 @@
 #include "reports/stock/cli/Options.h"
 
 #include "reports/stock/cli/BreakNames.h"
-#include "reports/stock/cli/FileOutputs.h"
+#include "reports/stock/core/FieldText.h"
+#include "reports/stock/output/Output.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -67,16 +68,39 @@ std::pair<QString, QString> rangeOf(const QString& text, const char* option)
     return {text.left(colon), text.mid(colon + 1)};
 }
 
+// A code as the window's field would hold it: digits, a sign where the
+// field takes -1, and no more digits than the run can read as a number.
 QString code(const QString& text, const char* option, bool negative)
 {
     static const QRegularExpression digits(QStringLiteral("^-?\\d+$"));
     if (!digits.match(text).hasMatch() || (!negative && text.startsWith(u'-')))
         throw UsageError{QStringLiteral("--%1: '%2' is not a number").arg(QLatin1String(option), text)};
+    bool ok = false;
+    text.toLongLong(&ok);
+    if (!ok)
+        throw UsageError{QStringLiteral("--%1: '%2' is out of range").arg(QLatin1String(option), text)};
     return text;
 }
 
-// A comma-separated list as the memo's lines, one value a line.
-QString lines(const QString& list) { return list.split(u',').join(u'\n'); }
+// A comma-separated list as the memo's lines, one value a line. The window
+// warns of a line it cannot take and runs without it; a scheduled job must
+// not report on less than it asked for, so any such item is refused here.
+QString lines(const QString& list, const char* option, bool numbers)
+{
+    const QStringList items = list.split(u',');
+    for (const QString& item : items) {
+        if (item.trimmed().isEmpty())
+            throw UsageError{QStringLiteral("--%1: an empty item in '%2'").arg(QLatin1String(option), list)};
+        if (!numbers)
+            continue;
+        try {
+            integerOf(item);
+        } catch (const ConversionError&) {
+            throw UsageError{QStringLiteral("--%1: '%2' is not a number").arg(QLatin1String(option), item)};
+        }
+    }
+    return items.join(u'\n');
+}
 
 } // namespace
 
@@ -88,7 +112,8 @@ QString usageText()
         text += QStringLiteral("  --%1%2\n      %3\n")
                     .arg(QLatin1String(s.name), s.value ? QStringLiteral(" ") + QLatin1String(s.value) : QString(),
                          QString::fromUtf8(s.help));
-    text += QStringLiteral("  -o FILE\n      Write to FILE (written whole or not at all) instead of standard output.\n"
+    text += QStringLiteral("  -o FILE\n      Write to FILE instead of standard output. A file is replaced whole or not at all and keeps "
+                           "its mode; a device or FIFO is written in place; a read-only file is refused.\n"
                            "\nExit status: 0 done, 2 bad usage, 3 refused by a check of the run, 4 no data for the "
                            "report, 5 database or other error, 128 plus the signal when interrupted.\n"
                            "\nSOURCE_DATE_EPOCH (seconds since 1970 UTC) sets the printing date and time the PDF and "
@@ -131,8 +156,11 @@ Options parseOptions(const QStringList& arguments)
     if (has("current-company"))
         o.currentCompany = code(value("current-company"), "current-company", false).toDouble();
     o.output = value("o");
-    const QString byName = formatOfFileName(o.output);
-    o.format = has("format") ? value("format") : byName.isEmpty() ? QStringLiteral("csv") : byName;
+    const output::Format* byName = output::formatOfFileName(o.output);
+    o.format = has("format") ? value("format") : byName ? QString::fromLatin1(byName->name) : QStringLiteral("csv");
+    if (!output::formatNamed(o.format))
+        throw UsageError{QStringLiteral("--format: one of %1, not '%2'")
+                             .arg(output::formatNames().join(QStringLiteral(", ")), o.format)};
     o.quiet = has("quiet");
 
     StockFilters& f = o.filters;
@@ -149,13 +177,13 @@ Options parseOptions(const QStringList& arguments)
     if (has("conservation"))
         f.edtConservacao = code(value("conservation"), "conservation", true);
     if (has("product"))
-        f.EdtProduto = value("product").trimmed();
+        f.EdtProduto = code(value("product").trimmed(), "product", false);
     if (has("mix")) {
         f.ckbMixProduto = true;
         f.edtMixProduto = code(value("mix"), "mix", false);
     }
     if (has("sif"))
-        f.MemoSIF = lines(value("sif"));
+        f.MemoSIF = lines(value("sif"), "sif", true);
     if (has("classes")) {
         f.chkTendal = f.chkDesossa = f.chkMiudos = f.chkSubProduto = false;
         for (const QString& c : value("classes").split(u',')) {
@@ -193,9 +221,9 @@ Options parseOptions(const QStringList& arguments)
         f.EdtDiasEstoqueFim = code(max, "age", true);
     }
     if (has("movement-kinds"))
-        f.edtEspecieMovimento = lines(value("movement-kinds"));
+        f.edtEspecieMovimento = lines(value("movement-kinds"), "movement-kinds", false);
     if (has("lots"))
-        f.memoLoteAbate = lines(value("lots"));
+        f.memoLoteAbate = lines(value("lots"), "lots", true);
     f.chkListarSomenteCaixasDisponivel = has("available-only");
     if (has("blocked")) {
         const QString b = value("blocked");

@@ -6,23 +6,20 @@
 // then no output file is written and an old one stays.
 #include "reports/stock/cli/BreakNames.h"
 #include "reports/stock/cli/Connection.h"
-#include "reports/stock/cli/FileOutputs.h"
 #include "reports/stock/cli/Options.h"
-#include "reports/stock/cli/OutputWriter.h"
 #include "reports/stock/cli/RunControl.h"
 
 #include "reports/stock/core/ReportRun.h"
 #include "reports/stock/core/Variants.h"
+#include "reports/stock/output/Output.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/RuntimeDir.h"
+#include "platform/io/LinkTarget.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#ifdef EST03_HAS_LAYOUTS
+#include <QFileInfo>
 #include <QGuiApplication>
-#endif
-#include <QSaveFile>
+#include <QLocale>
 #include <cstdio>
 
 using namespace stock;
@@ -69,45 +66,42 @@ std::optional<QString> addressId(db::Database& database, const StockFilters& f)
     return q.fieldByName(QStringLiteral("id_endereco_almoxarifado")).value().toText();
 }
 
-// False when interrupted: the file is then dropped unwritten.
-bool writeOutput(OutputWriter& writer, PreparedReport& report, const QString& path, const InterruptFlag& interrupt)
+// The printing date and time the pages show. SOURCE_DATE_EPOCH (seconds since
+// 1970 UTC), the convention of reproducible documents, fixes it so that two
+// runs on the same data give the same pages; otherwise it is now.
+QDateTime printTime()
 {
-    if (path.isEmpty()) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        writer.write(report, buffer);
-        const QByteArray& data = buffer.data();
-        if (std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout) != std::size_t(data.size()))
-            throw std::runtime_error("cannot write to standard output");
-        std::fflush(stdout);
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    writer.write(report, file);
-    if (interrupt.raised()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    return true;
+    bool ok = false;
+    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    return ok && seconds >= 0 ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime::currentDateTime();
+}
+
+QString statusText(const output::Progress& p)
+{
+    const QLocale l;
+    if (p.unit == output::Progress::Unit::Page)
+        return QStringLiteral("página %1").arg(l.toString(p.done));
+    return QStringLiteral("linha %1 de %2").arg(l.toString(p.done), l.toString(p.total));
+}
+
+// The report replacing the database it reads would lose the plant's data.
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo x(io::linkTarget(a)), y(io::linkTarget(b));
+    return x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath();
 }
 
 int run(Options& o)
 {
-    std::unique_ptr<FileOutput> fileOutput = fileOutputFor(o.format);
-    std::unique_ptr<OutputWriter> writer = fileOutput ? nullptr : writerFor(o.format);
-    if (!writer && !fileOutput)
-        return usage(QStringLiteral("--format: one of %1, not '%2'")
-                         .arg((formatNames() + fileFormatNames()).join(QStringLiteral(", ")), o.format));
-    if (fileOutput && o.output.isEmpty())
+    const output::Format& format = *output::formatNamed(o.format);
+    if (format.binary && o.output.isEmpty())
         return usage(QStringLiteral("--format %1 needs an output file (-o FILE)").arg(o.format));
-    if (writer && writer->needsLabelLists() && o.filters.rgTipoRelatorio != Analitico)
+    if (format.needsLabelLists && o.filters.rgTipoRelatorio != Analitico)
         return usage(QStringLiteral("--format %1 needs --type analytic or analytic-addressed").arg(o.format));
-    if (writer && writer->needsLabelLists() && !variantFor(o.filters.cmbQuebra).analyticList)
+    if (format.needsLabelLists && !variantFor(o.filters.cmbQuebra).analyticList)
         return usage(QStringLiteral("the break %1 prints no label lists").arg(breakName(o.filters.cmbQuebra)));
+    if (!o.output.isEmpty() && sameFile(o.output, o.database))
+        return usage(QStringLiteral("-o names the database file itself"));
 
     const InterruptFlag interrupt;
     const auto interrupted = [&interrupt] {
@@ -139,17 +133,20 @@ int run(Options& o)
         }
         if (interrupt.raised())
             return interrupted();
-        if (fileOutput) {
-            ProgressLine line(o.quiet);
-            const bool written = fileOutput->write(**report, connection.database(), o.output, [&](const QString& status) {
-                line.show(QStringLiteral("est03-report: ") + status);
-                return !interrupt.raised();
-            });
-            line.finish();
-            return written ? Done : interrupted();
-        }
-        return writeOutput(*writer, **report, o.output, interrupt) ? Done : interrupted();
+        ProgressLine line(o.quiet);
+        output::Job job{**report, connection.database()};
+        job.printTime = printTime();
+        job.progress = [&](const output::Progress& p) {
+            line.show(QStringLiteral("est03-report: ") + statusText(p));
+            return !interrupt.raised();
+        };
+        const bool written = output::writeReport(format, job, o.output);
+        line.finish();
+        return written ? Done : interrupted();
     } catch (const std::exception& e) {
+        // Ctrl-C while waiting on a FIFO's reader ends the wait with EINTR.
+        if (interrupt.raised())
+            return interrupted();
         printErr(QString::fromUtf8(e.what()));
         return Failed;
     }
@@ -162,15 +159,11 @@ int main(int argc, char** argv)
     // Run from cron or a console there is often no runtime folder, and the
     // application would warn on stderr, where a script reads our messages.
     db::ensureRuntimeDir();
-#ifdef EST03_HAS_LAYOUTS
     // The layouts measure text, which takes a GUI application; it needs no
     // display on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-#else
-    QCoreApplication app(argc, argv);
-#endif
     QCoreApplication::setApplicationName(QStringLiteral("est03-report"));
     Options options;
     try {

@@ -15,6 +15,9 @@ const char* const kCarcassOnly =
     "ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal.";
 const char* const kProductionPeriod = "Período de Produção inválido!";
 const char* const kPackingPeriod = "Período de Embalagem inválido!";
+// Checked with no date, the base date would select no label at all and the
+// user would read an empty report as an empty stock.
+const char* const kBaseDate = "Data Base inválida!";
 const char* const kAgeFromMissing =
     "ATENÇÃO! É necessário informar a quantidade de Dias Estoque Inicial. Por favor verifique.";
 const char* const kAgeToMissing =
@@ -67,6 +70,8 @@ std::optional<Refusal> checkFilters(StockFilters& f, RunState& state, double tod
         return refusal(kProductionPeriod, BoxType::Error, "DT_Inicial");
     if (f.chk_dataEmbalagem && periodInvalid(f.DT_EmbalagemInicio, f.DT_EmbalagemFim))
         return refusal(kPackingPeriod, BoxType::Error, "DT_EmbalagemInicio");
+    if (f.ckbDataBase && (!f.edtDataBase || !f.edtDataBase->isValid()))
+        return refusal(kBaseDate, BoxType::Error, "edtDataBase");
 
     if (f.EdtDiasEstoqueIni.trimmed().isEmpty())
         return refusal(kAgeFromMissing, BoxType::Warning, "EdtDiasEstoqueIni");

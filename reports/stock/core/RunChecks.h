@@ -1,6 +1,6 @@
 // The checks of a report run that need no value list: the product mix, the
 // stock age taken from the production start, the carcass-only break, the
-// production line, the two periods and the stock-age range. Each check
+// production line, the two periods, the base date and the stock-age range. Each check
 // either passes (possibly rewriting a field, as the run does) or gives the
 // refusal the user sees.
 #pragma once

@@ -20,7 +20,9 @@ const char* const kBaseDateRefused =
 
 // One list memo into its key. Lot and SIF numbers are codes: a line that is
 // not a whole number ("101,202", two codes on one line) is refused rather
-// than read as a decimal under some locale.
+// than read as a decimal under some locale. Only such a line is the user's
+// to mend; a write the database refuses (locked, read-only, full) ends the
+// run, since a report on part of the list would pass for the whole.
 void writeList(db::Database& database, const QString& memo, int key, bool asNumber, double& flag, QString* header,
                const std::function<void(const QString&)>& warn)
 {
@@ -34,17 +36,17 @@ void writeList(db::Database& database, const QString& memo, int key, bool asNumb
         if (line.trimmed().isEmpty())
             continue;
         flag = 1;
-        try {
-            if (asNumber) {
-                module::InsereClausulaIn(database, key, QVariant(double(integerOf(line))));
-            } else {
-                module::InsereClausulaIn(database, key, QVariant(line));
+        QVariant value(line);
+        if (asNumber) {
+            try {
+                value = QVariant(double(integerOf(line)));
+            } catch (const ConversionError&) {
+                if (warn)
+                    warn(QString::fromUtf8(kInvalidLine) + line);
+                continue;
             }
-        } catch (const std::exception&) {
-            if (warn)
-                warn(QString::fromUtf8(kInvalidLine) + line);
-            continue;
         }
+        module::InsereClausulaIn(database, key, value);
         if (header)
             *header = header->isEmpty() ? line : *header + QStringLiteral(", ") + line.trimmed();
     }

@@ -325,9 +325,9 @@ bool SheetWriter::write()
 
 } // namespace
 
-bool writeReportSheet(report::Layout& layout, const QString& path, const SheetOptions& options)
+bool writeReportSheet(report::Layout& layout, io::OutputTarget& target, const SheetOptions& options)
 {
-    xlsx::Workbook book(path);
+    xlsx::Workbook book(target);
     SheetWriter writer(layout, book.addSheet(options.sheetName), options);
     if (!writer.write())
         return false; // the workbook goes unsaved: no file

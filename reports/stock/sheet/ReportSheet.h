@@ -12,6 +12,9 @@
 #include <QString>
 #include <functional>
 
+namespace io {
+class OutputTarget;
+}
 namespace report {
 class Layout;
 }
@@ -25,9 +28,9 @@ struct SheetOptions {
     std::function<bool(int done, int total)> progress;
 };
 
-// Writes the report of layout (its pipelines bound to open queries) to path,
-// replacing the file only once the whole workbook is written. Returns false
-// when cancelled: then no file is written and an old one stays.
-bool writeReportSheet(report::Layout& layout, const QString& path, const SheetOptions& options = {});
+// Writes the report of layout (its pipelines bound to open queries) as one
+// workbook into target, which the caller commits. Returns false when
+// cancelled: then nothing reached the target.
+bool writeReportSheet(report::Layout& layout, io::OutputTarget& target, const SheetOptions& options = {});
 
 } // namespace stock

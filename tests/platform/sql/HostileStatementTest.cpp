@@ -40,7 +40,8 @@ struct Hostile {
 };
 
 const char* const kTooDeep = "nested too deeply";
-const char* const kTooBig = "too big";
+// Past the longest VARCHAR2 (4000 bytes), refused before the text is built.
+const char* const kTooBig = "ORA-01489";
 const char* const kOutOfRange = "ORA-01841";
 
 const Hostile kHostile[] = {
@@ -115,8 +116,8 @@ TEST_F(NearTheBounds, OrdinaryStatementsStillRun)
     EXPECT_EQ(rowsText(run(QStringLiteral("SELECT COUNT(*) FROM VORNA.ETIQUETA V WHERE ")
                            + repeated(QStringLiteral("V.ID = 1"), 80, QStringLiteral(" OR ")))),
               QStringLiteral("1"));
-    EXPECT_EQ(rowsText(run(QStringLiteral("SELECT LENGTH(LPAD('x', 100000, 'ab')), SUBSTR('abc', 1e300), LPAD('abc', 2) FROM DUAL"))),
-              QStringLiteral("100000|<null>|ab"));
+    EXPECT_EQ(rowsText(run(QStringLiteral("SELECT LENGTH(LPAD('x', 4000, 'ab')), SUBSTR('abc', 1e300), LPAD('abc', 2) FROM DUAL"))),
+              QStringLiteral("4000|<null>|ab"));
 }
 
 // The first and last days of the calendar are dates like any other: year 1

@@ -294,6 +294,15 @@ const Case kCases[] = {
      "E|1;2|<null> / G|3|<null>"},
     {"ListaggOver4000Bytes",
      "SELECT LISTAGG(RPAD('x', 2000, 'x'), ',') WITHIN GROUP (ORDER BY V.ID) FROM VORNA.ETIQUETA V", "ORA-01489"},
+    // No text result passes the longest VARCHAR2 (4000 bytes), nor is one built first.
+    {"TextsUpToTheLongestVarchar",
+     "SELECT LENGTH(RPAD('x', 4000, 'x')), LENGTH(RPAD('x', 3999, 'x') || 'y'), LENGTH(LPAD('a', 4000)) FROM DUAL",
+     "4000|4000|4000"},
+    {"PadPastTheLongestVarchar", "SELECT LENGTH(LPAD('a', 1000000000)) FROM DUAL", "ORA-01489"},
+    {"ConcatenationPastTheLongestVarchar", "SELECT LENGTH(RPAD('x', 4000, 'x') || 'y') FROM DUAL", "ORA-01489"},
+    {"ReplacePastTheLongestVarchar", "SELECT LENGTH(REPLACE(RPAD('x', 100, 'x'), 'x', RPAD('y', 50, 'y'))) FROM DUAL",
+     "ORA-01489"},
+    {"MultibyteTextPastTheLongestVarcharInBytes", "SELECT LENGTH(RPAD('é', 2001, 'é')) FROM DUAL", "ORA-01489"},
     {"ListaggWithoutWithinGroup", "SELECT LISTAGG(V.ID, ',') FROM VORNA.ETIQUETA V", "ORA-02000"},
 
     {"ProductFilterWithDecode",

@@ -77,8 +77,7 @@ TEST_F(WorkbookTest, AnUnsavedWorkbookWritesNothing)
 
 TEST_F(WorkbookTest, AnUnwritableFolderFailsAndLeavesNoFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    // Root too: a folder marked read-only takes no new file.
     ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
     ASSERT_EQ(chmod(QFile::encodeName(file("locked")).constData(), 0555), 0);
     xlsx::Workbook book(file("locked/out.xlsx"));

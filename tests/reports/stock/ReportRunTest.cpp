@@ -159,6 +159,16 @@ TEST_F(ReportRunTest, RefusalsShowTheirBoxAndMoveTheFocus)
     EXPECT_EQ(window->lastPrepared(), nullptr);
     QTest::mouseClick(window->Chk_Periodo, Qt::LeftButton);
 
+    // "Data Base" checked and its date left empty.
+    prompts.messages.clear();
+    QTest::mouseClick(window->ckbDataBase, Qt::LeftButton);
+    click(window->B_Visualiza);
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Data Base inválida!")});
+    EXPECT_EQ(prompts.messages.back().type, ui::MessageType::Error);
+    EXPECT_EQ(QApplication::focusWidget(), window->edtDataBase);
+    EXPECT_EQ(window->lastPrepared(), nullptr);
+    QTest::mouseClick(window->ckbDataBase, Qt::LeftButton);
+
     prompts.messages.clear();
     QTest::mouseClick(window->ckbMixProduto, Qt::LeftButton);
     click(window->B_Imprime);

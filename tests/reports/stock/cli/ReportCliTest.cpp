@@ -256,6 +256,17 @@ TEST_F(ReportCli, ExitStatusesAndNoFileFromAFailedRun)
         {"UnknownBreak", on("nope", {"-o", out}), true, 2, "unknown break"},
         {"MissingBreak", {"--db", *path, "-o", out}, true, 2, "--break is required"},
         {"LabelsOfASyntheticReport", on("line", {"--format", "csv-labels", "-o", out}), true, 2, "needs --type"},
+        // A value the option does not take is the caller's mistake, never a database error.
+        {"ProductThatIsNoNumber", on("line", {"--product", "abc", "-o", out}), true, 2, "--product: 'abc'"},
+        {"CompanyPastAnyNumber", on("line", {"--company", "99999999999999999999", "-o", out}), true, 2,
+         "--company: '99999999999999999999' is out of range"},
+        // A scheduled job never reports on less than the list it was given.
+        {"LotListWithABadItem", on("line", {"--lots", "1,2;drop", "-o", out}), true, 2, "--lots: '2;drop'"},
+        {"SifListWithAnEmptyItem", on("line", {"--sif", "1234,,4321", "-o", out}), true, 2, "--sif: an empty item"},
+        {"MovementKindsWithAnEmptyItem", on("line", {"--movement-kinds", "PRD,", "-o", out}), true, 2,
+         "--movement-kinds: an empty item"},
+        {"BaseDateWithoutADate", on("line", {"--base-date=", "-o", out}), true, 2, "--base-date: '' is not a date"},
+        {"BaseDateWithNoValueAtAll", on("line", {"-o", out, "--base-date"}), true, 2, "--base-date"},
         {"StockAgeReversed", on("line", {"--age", "9:3", "-o", out}), true, 3, "Dias Estoque Final não pode ser menor"},
         {"StockAgeReversedToPdf", on("line", {"--age", "9:3", "-o", pdf}), true, 3, "Dias Estoque Final não pode ser menor"},
         {"BaseDateGuard", on("line", {"--base-date", "2026-03-04", "-o", out}), true, 3, "OPERAÇÃO NÃO PERMITIDA!"},

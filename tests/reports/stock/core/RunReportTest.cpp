@@ -104,6 +104,9 @@ const RefusalCase kRefusals[] = {
          f.DT_EmbalagemInicio = QDate(2026, 3, 1);
      },
      "Período de Embalagem inválido!", BoxType::Error, "DT_EmbalagemInicio"},
+    // Checked with no date, the base date would bind null and select nothing.
+    {"BaseDateCheckedWithoutADate", [](StockFilters& f) { f.ckbDataBase = true; }, "Data Base inválida!",
+     BoxType::Error, "edtDataBase"},
     {"AgeFromEmpty", [](StockFilters& f) { f.EdtDiasEstoqueIni = "  "; },
      "ATENÇÃO! É necessário informar a quantidade de Dias Estoque Inicial. Por favor verifique.", BoxType::Warning,
      "EdtDiasEstoqueIni"},
@@ -212,6 +215,24 @@ TEST_F(Run, ASifListWhoseEveryLineFailsSelectsNothing)
     EXPECT_EQ(state.vUtilizaFiltroSIF, 1);
     EXPECT_EQ(warnings.size(), 1);
     EXPECT_TRUE(report->mainQuery().eof());
+}
+
+TEST_F(Run, AListTheDatabaseRefusesEndsTheRunInsteadOfAWarning)
+{
+    // As a full or locked database would: the second SIF code cannot be written.
+    sql("CREATE TEMP TRIGGER refuse_sif BEFORE INSERT ON vorna__clausula_in WHEN NEW.chave = 2 AND NEW.numero = 4321 "
+        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    StockFilters f;
+    f.cmbQuebra = Break::Contrato;
+    f.MemoSIF = "1234\n4321";
+    f.memoLoteAbate = "x";
+    try {
+        run(f);
+        FAIL() << "the run went on with part of the list";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("database or disk is full"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(warnings, QStringList{"Campo Inválido: x"}) << "only the line that is no number is the user's";
 }
 
 TEST_F(Run, RewritesTheFieldsItOwnsAndResolvesTheLine)

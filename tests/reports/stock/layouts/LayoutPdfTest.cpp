@@ -5,7 +5,7 @@
 #include "tests/reports/stock/layouts/support/FixtureRun.h"
 
 #include "reports/stock/core/Variants.h"
-#include "reports/stock/layouts/StockPdf.h"
+#include "reports/stock/output/Output.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,7 +43,13 @@ TEST_P(LayoutPdf, HoldsThePageTextsWithEmbeddedFonts)
     const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(c.layout));
     auto prepared = openFixtureRun(filtersFor(c.quebra, c.tipo, true));
     ASSERT_EQ(prepared->layoutName(), c.layout);
-    const int pages = stock::writeStockReportPdf(*prepared, Fixture::get().stand.database(), path);
+    int pages = 0;
+    stock::output::Job job{*prepared, Fixture::get().stand.database()};
+    job.progress = [&pages](const stock::output::Progress& p) {
+        pages = p.done;
+        return true;
+    };
+    ASSERT_TRUE(stock::output::writeReport(*stock::output::formatNamed("pdf"), job, path));
     EXPECT_GE(pages, 1);
 
     const QString text = run("pdftotext", {"-layout", path, "-"});

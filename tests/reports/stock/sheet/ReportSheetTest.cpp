@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
+#include "platform/io/OutputTarget.h"
 #include "platform/report/Report.h"
 #include "tests/platform/xlsx/XlsxContents.h"
 
@@ -25,6 +26,17 @@ using xlsx_test::Cell;
 using xlsx_test::XlsxContents;
 
 namespace {
+
+// The sheet written to a file, as the output path writes it: committed only
+// when the writing was not cancelled.
+bool writeSheetFile(report::Layout& layout, const QString& path, const stock::SheetOptions& options = {})
+{
+    io::OutputTarget target(path);
+    if (!stock::writeReportSheet(layout, target, options))
+        return false;
+    target.commit();
+    return true;
+}
 
 // Column lefts and widths as on the printed page (mm from the margin).
 struct Col {
@@ -184,7 +196,7 @@ protected:
 TEST_F(ReportSheetTest, HeadingsSummaryAndColumnsComeFromTheLayoutAsPrinted)
 {
     const QString path = dir.filePath("estoque.xlsx");
-    ASSERT_TRUE(stock::writeReportSheet(report.layout(), path));
+    ASSERT_TRUE(writeSheetFile(report.layout(), path));
     EXPECT_EQ(headerEvents, 1);
     XlsxContents x(path);
     const auto cells = x.cells();
@@ -228,7 +240,7 @@ TEST_F(ReportSheetTest, HeadingsSummaryAndColumnsComeFromTheLayoutAsPrinted)
 TEST_F(ReportSheetTest, GroupsAreOutlineLevelsWithSubtotalsThatAddUp)
 {
     const QString path = dir.filePath("estoque.xlsx");
-    ASSERT_TRUE(stock::writeReportSheet(report.layout(), path));
+    ASSERT_TRUE(writeSheetFile(report.layout(), path));
     XlsxContents x(path);
     const auto cells = x.cells();
     const auto levels = x.structure().rowLevels;
@@ -277,7 +289,7 @@ TEST_F(ReportSheetTest, AnalyticLabelListsAreRowsOneLevelDeeperThatDoNotAddUp)
 {
     analytic = true;
     const QString path = dir.filePath("estoque.xlsx");
-    ASSERT_TRUE(stock::writeReportSheet(report.layout(), path));
+    ASSERT_TRUE(writeSheetFile(report.layout(), path));
     XlsxContents x(path);
     const auto cells = x.cells();
     const auto levels = x.structure().rowLevels;
@@ -310,7 +322,7 @@ TEST_F(ReportSheetTest, ACancelledRunLeavesTheOldFile)
     stock::SheetOptions options;
     int calls = 0;
     options.progress = [&](int, int) { return ++calls < 2; };
-    EXPECT_FALSE(stock::writeReportSheet(report.layout(), path, options));
+    EXPECT_FALSE(writeSheetFile(report.layout(), path, options));
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");

@@ -5,7 +5,7 @@
 // analytic types, and grand totals whose formulas recompute to the sums of
 // the rows and equal the independent computation of the stock tests.
 #include "reports/stock/sheet/SheetPlan.h"
-#include "reports/stock/sheet/StockSheet.h"
+#include "reports/stock/output/Output.h"
 #include "tests/platform/xlsx/XlsxContents.h"
 #include "tests/reports/stock/layouts/support/Fixture.h"
 #include "tests/reports/stock/layouts/support/FixtureRun.h"
@@ -65,7 +65,8 @@ TEST_P(StockSheet, StructureAndTotalsFollowTheReport)
     std::unique_ptr<stock::PreparedReport> prepared = openFixtureRun(filters);
     db::Database& database = Fixture::get().stand.database();
     const QString path = dir.filePath("estoque.xlsx");
-    ASSERT_TRUE(stock::writeStockReportSheet(*prepared, database, path));
+    stock::output::Job job{*prepared, database};
+    ASSERT_TRUE(stock::output::writeReport(*stock::output::formatNamed("xlsx"), job, path));
 
     // What the layout says the sheet must hold.
     const std::unique_ptr<report::Report> report = stock::buildStockReport(*prepared, database);

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -43,10 +44,13 @@ QProcessEnvironment jobEnvironment(const QString& home, bool withPassword)
 
 QString reportProgram() { return QStringLiteral(EST03_REPORT_PATH); }
 
-Result runReportProgram(const QStringList& arguments, const QProcessEnvironment& environment)
+Result runReportProgram(const QStringList& arguments, const QProcessEnvironment& environment,
+                        const QString& standardOutput)
 {
     QProcess p;
     p.setProcessEnvironment(environment);
+    if (!standardOutput.isEmpty())
+        p.setStandardOutputFile(standardOutput, QIODevice::Append);
     p.start(reportProgram(), arguments);
     const bool finished = p.waitForFinished(120000);
     if (!finished) {
@@ -55,6 +59,42 @@ Result runReportProgram(const QStringList& arguments, const QProcessEnvironment&
     }
     return {finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
+}
+
+Result runReportProgramIntoFifo(const QStringList& arguments, const QProcessEnvironment& environment,
+                                const QString& fifo)
+{
+    // Opened without waiting, so that a program that never opens the FIFO
+    // cannot hang the test; an end of data only counts once it has exited.
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(reportProgram(), arguments);
+    QByteArray received;
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[65536];
+    bool exited = false;
+    while (clock.elapsed() < 120000) {
+        pollfd in{fd, POLLIN, 0};
+        ::poll(&in, 1, 20);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            received.append(buffer, n);
+            continue;
+        }
+        if (exited)
+            break;
+        exited = p.waitForFinished(20);
+    }
+    ::close(fd);
+    if (!exited) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return {exited && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, received, p.readAllStandardError()};
 }
 
 TerminalRun runOnTerminal(const QStringList& arguments, const QProcessEnvironment& environment, const QByteArray& cue,

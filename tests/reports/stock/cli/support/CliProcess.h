@@ -25,7 +25,14 @@ QProcessEnvironment jobEnvironment(const QString& home, bool withPassword = true
 
 QString reportProgram(); // the built est03-report
 
-Result runReportProgram(const QStringList& arguments, const QProcessEnvironment& environment);
+// standardOutput: a file the program's standard output is opened on, instead of a pipe read here.
+Result runReportProgram(const QStringList& arguments, const QProcessEnvironment& environment,
+                        const QString& standardOutput = {});
+
+// Runs the program while reading the FIFO at fifo, as a reader at the other
+// end of a pipe would; what came through goes to Result::out.
+Result runReportProgramIntoFifo(const QStringList& arguments, const QProcessEnvironment& environment,
+                                const QString& fifo);
 
 struct TerminalRun {
     int status = -1;     // the exit code; -1 when the program did not exit by itself

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace db {
+namespace io {
 
 // The absolute path of the file that path names after following up to 40
 // symbolic links. Files written "through" a link are built beside this
@@ -11,4 +11,4 @@ namespace db {
 // the link itself is kept.
 QString linkTarget(const QString& path);
 
-} // namespace db
+} // namespace io

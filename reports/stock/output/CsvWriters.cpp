@@ -1,11 +1,15 @@
-#include "reports/stock/cli/CsvWriters.h"
+#include "reports/stock/output/CsvWriters.h"
 
 #include "platform/db/Query.h"
+#include "platform/io/OutputTarget.h"
+#include "reports/stock/core/ReportRun.h"
+
+#include <QIODevice>
 
 #include <cmath>
 #include <stdexcept>
 
-namespace stock::cli {
+namespace stock::output {
 
 namespace {
 
@@ -64,24 +68,33 @@ QString csvField(const db::Value& v)
     return QString();
 }
 
-void CsvRowsWriter::write(PreparedReport& report, QIODevice& out)
+bool writeCsvRows(Job& job, io::OutputTarget& target)
 {
-    db::Query& q = report.mainQuery();
+    QIODevice& out = target.device();
+    db::Query& q = job.prepared.mainQuery();
     QStringList header;
     for (const QString& c : columnsOf(q))
         header << quoted(c);
     writeLine(out, header);
+    const int total = q.recordCount();
+    int row = 0;
     for (q.first(); !q.eof(); q.next()) {
         QStringList fields;
         for (int i = 0; i < q.fieldCount(); ++i)
             fields << csvField(q.currentValue(i));
         writeLine(out, fields);
+        if (++row % 1024 == 0 && !job.tell({Progress::Unit::Row, row, total}))
+            return false;
     }
+    return job.tell({Progress::Unit::Row, row, total});
 }
 
-void CsvLabelsWriter::write(PreparedReport& report, QIODevice& out)
+bool writeCsvLabels(Job& job, io::OutputTarget& target)
 {
+    QIODevice& out = target.device();
+    PreparedReport& report = job.prepared;
     db::Query& q = report.mainQuery();
+    const int total = q.recordCount();
     db::Query* analytic = report.analyticList();
     db::Query* addressed = report.addressedList();
     QStringList columns;
@@ -115,9 +128,12 @@ void CsvLabelsWriter::write(PreparedReport& report, QIODevice& out)
                 writeLine(out, fields);
             }
         }
+        if (!job.tell({Progress::Unit::Row, row, total}))
+            return false;
     }
     if (!headerWritten)
         writeLine(out, {QStringLiteral("ROW"), QStringLiteral("LIST")});
+    return true;
 }
 
-} // namespace stock::cli
+} // namespace stock::output

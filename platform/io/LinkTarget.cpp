@@ -1,8 +1,8 @@
-#include "platform/db/LinkTarget.h"
+#include "platform/io/LinkTarget.h"
 
 #include <QFileInfo>
 
-namespace db {
+namespace io {
 
 QString linkTarget(const QString& path)
 {
@@ -16,4 +16,4 @@ QString linkTarget(const QString& path)
     return p;
 }
 
-} // namespace db
+} // namespace io

@@ -1,0 +1,115 @@
+#include "reports/stock/output/Output.h"
+
+#include "reports/stock/output/CsvWriters.h"
+
+#include "platform/io/OutputTarget.h"
+#include "platform/report/Report.h"
+#include "reports/stock/layouts/StockReport.h"
+#include "reports/stock/sheet/ReportSheet.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace stock::output {
+
+namespace {
+
+// The run's report: the one the caller built, or one built here for this write.
+class BuiltReport {
+public:
+    explicit BuiltReport(Job& job)
+    {
+        if (!job.built)
+            own_ = buildStockReport(job.prepared, job.database);
+        report_ = job.built ? job.built : own_.get();
+    }
+    report::Report& operator*() const { return *report_; }
+    report::Report* operator->() const { return report_; }
+
+private:
+    std::unique_ptr<report::Report> own_;
+    report::Report* report_;
+};
+
+QDateTime printTimeOf(const Job& job, const report::Report& report)
+{
+    if (job.printTime.isValid())
+        return job.printTime;
+    return report.clock ? report.clock() : QDateTime::currentDateTime();
+}
+
+// The layout as the preview shows it, its pages streamed to the target as they are made.
+bool writePdf(Job& job, io::OutputTarget& target)
+{
+    BuiltReport report(job);
+    const QDateTime time = printTimeOf(job, *report);
+    report->clock = [time] { return time; };
+    report->progress = [&job](int pages) { return job.tell({Progress::Unit::Page, pages, 0}); };
+    return report->writePdf(target);
+}
+
+bool writeSheet(Job& job, io::OutputTarget& target)
+{
+    BuiltReport report(job);
+    SheetOptions options;
+    options.printTime = printTimeOf(job, *report);
+    options.progress = [&job](int done, int total) { return job.tell({Progress::Unit::Row, done, total}); };
+    return writeReportSheet(report->layout(), target, options);
+}
+
+} // namespace
+
+const std::vector<Format>& formats()
+{
+    static const std::vector<Format> table{
+        {"csv", "csv", false, false, writeCsvRows},
+        {"csv-labels", "csv", true, false, writeCsvLabels},
+        {"pdf", "pdf", false, true, writePdf},
+        {"xlsx", "xlsx", false, true, writeSheet},
+    };
+    return table;
+}
+
+QStringList formatNames()
+{
+    QStringList names;
+    for (const Format& f : formats())
+        names << QString::fromLatin1(f.name);
+    return names;
+}
+
+const Format* formatNamed(const QString& name)
+{
+    for (const Format& f : formats())
+        if (name == QLatin1String(f.name))
+            return &f;
+    return nullptr;
+}
+
+const Format* formatOfFileName(const QString& path)
+{
+    // The first format of an extension is its plain one: a .csv file holds the rows.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const Format& f : formats())
+        if (suffix == QLatin1String(f.extension))
+            return &f;
+    return nullptr;
+}
+
+bool writeReport(const Format& format, Job& job, io::OutputTarget& target)
+{
+    if (!format.write(job, target))
+        return false;
+    target.commit();
+    return true;
+}
+
+bool writeReport(const Format& format, Job& job, const QString& path)
+{
+    if (path.isEmpty())
+        return writeReport(format, job, *io::OutputTarget::standardOutput());
+    io::OutputTarget target(path);
+    return writeReport(format, job, target);
+}
+
+} // namespace stock::output
