@@ -9,9 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/SilentAbort.h"
 #include "reports/stock/core/ReportRun.h"
-#ifdef EST03_HAS_LAYOUTS
 #include "reports/stock/layouts/StockReport.h"
-#endif
 
 #include <QApplication>
 #include <QPrinter>
@@ -62,11 +60,7 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject* Sender)
 
 void TF_REstoqueGeral::output(QObject* sender)
 {
-#ifdef EST03_HAS_LAYOUTS
     report_ = buildStockReport(*prepared_, module::dataModule().Database1);
-#else
-    throw std::runtime_error("Os layouts do relatório EST03 não fazem parte desta compilação.");
-#endif
     report::Report& report = *report_;
     report.progress = [this](int pages) {
         progress_->setText(QString::fromUtf8("Gerando página %1 (Esc cancela)").arg(pages));

@@ -66,11 +66,6 @@ protected:
     }
 };
 
-#ifdef EST03_HAS_LAYOUTS
-constexpr bool kLayouts = true;
-#else
-constexpr bool kLayouts = false;
-#endif
 
 TEST_F(ReportRunTest, EveryBreakReachesItsVariantWithTheCoresRows)
 {
@@ -107,14 +102,10 @@ TEST_F(ReportRunTest, EveryBreakReachesItsVariantWithTheCoresRows)
         EXPECT_EQ(prepared->filters().edt_empresa, QStringLiteral("1"));
         EXPECT_EQ(prepared->filters().rgTipoRelatorio, Analitico);
         EXPECT_TRUE(prompts.messages.empty()) << messages().join(u'\n').toStdString();
-        if (kLayouts) {
-            EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-            EXPECT_EQ(prompts.modalWindows, std::vector<QString>{QStringLiteral("F_Preview")});
-            EXPECT_EQ(layout, layoutFor(prepared->variant(), Analitico));
-            EXPECT_GE(pages, 1);
-        } else {
-            shown = rowsOf(prepared->mainQuery());
-        }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(prompts.modalWindows, std::vector<QString>{QStringLiteral("F_Preview")});
+        EXPECT_EQ(layout, layoutFor(prepared->variant(), Analitico));
+        EXPECT_GE(pages, 1);
         EXPECT_FALSE(shown.isEmpty()) << "the fixture has stock for every break";
         EXPECT_EQ(shown, coreRows());
         EXPECT_EQ(window->findChildren<forms::TF_Preview*>().size(), 0) << "the preview is released";
@@ -212,7 +203,6 @@ TEST_F(ReportRunTest, TheFieldBeingEditedIsCheckedBeforeTheRun)
     EXPECT_EQ(window->EdtProduto->text(), QStringLiteral("0"));
 }
 
-#ifdef EST03_HAS_LAYOUTS
 TEST_F(ReportRunTest, PrintingGoesThroughThePrinterDialogOfTheSeam)
 {
     chooseBreak(Break::Linha);
@@ -282,6 +272,5 @@ TEST_F(ReportRunTest, EscCancelsAReportWhileItGeneratesAndTheWindowStaysAsItWas)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible()) << "with no report generating Esc closes the window";
 }
-#endif
 
 } // namespace

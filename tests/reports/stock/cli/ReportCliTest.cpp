@@ -330,7 +330,6 @@ TEST_F(ReportCli, TheOutputFileNameChoosesTheFormat)
     const QString sheet = dir->filePath(QStringLiteral("rows.xlsx"));
     const Result toStdout = run(on("line", {"--format", "xlsx"}));
     EXPECT_EQ(toStdout.status, 2) << "a spreadsheet needs a file";
-#ifdef EST03_HAS_LAYOUTS
     const Result book = run(on("line", {"-o", sheet, "--quiet"}));
     EXPECT_EQ(book.status, 0) << book.err.toStdString();
     EXPECT_FALSE(book.err.contains("linha")) << "--quiet: no progress";
@@ -338,11 +337,6 @@ TEST_F(ReportCli, TheOutputFileNameChoosesTheFormat)
     ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
     EXPECT_TRUE(zip.read(2) == "PK") << "an .xlsx file is a zip";
     EXPECT_TRUE(book.err.isEmpty()) << "started with no runtime folder: " << book.err.toStdString();
-#else
-    const Result book = run(on("line", {"-o", sheet}));
-    EXPECT_EQ(book.status, 2) << "no spreadsheet without the layouts";
-    EXPECT_FALSE(QFile::exists(sheet));
-#endif
 }
 
 TEST_F(ReportCli, AnInterruptedRunLeavesTheOldFileAndNoOther)
