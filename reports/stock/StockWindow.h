@@ -9,6 +9,7 @@
 #include "reports/stock/FilterPanel.h"
 #include "reports/stock/core/Filters.h"
 #include "reports/stock/core/PanelRules.h"
+#include "reports/stock/layouts/StockReport.h"
 
 #include <QPointer>
 #include <memory>
@@ -42,10 +43,10 @@ public:
     const RunState& runState() const { return runState_; }
     // The report of the last run, kept until the next: its main statement
     // stays open, as the handlers of a printed page may still read it.
-    PreparedReport* lastPrepared() const { return prepared_.get(); }
+    PreparedReport* lastPrepared() const { return run_ ? &run_->prepared() : nullptr; }
     // The layout of the last output; null before one, or while layouts are
     // not part of the build.
-    report::Report* lastReport() const { return report_.get(); }
+    report::Report* lastReport() const { return run_ ? &run_->report() : nullptr; }
     // The tool bar's note of the pages printed so far, shown while printing.
     QLabel* progress() const { return progress_; }
 
@@ -118,8 +119,8 @@ private:
 
     PanelFacts facts_;
     RunState runState_;
-    std::unique_ptr<PreparedReport> prepared_;
-    std::unique_ptr<report::Report> report_;
+    // The last run with its report, kept for the preview and the export.
+    std::unique_ptr<StockRun> run_;
     // Set while a report generates: Esc then cancels it instead of closing.
     bool generating_ = false;
     bool cancelRequested_ = false;

@@ -23,7 +23,7 @@ void TF_REstoqueGeral::exportSheet(report::Report& report)
     const QString path = ui::prompts().saveFileName(request);
     if (path.isEmpty())
         return;
-    output::Job job{*prepared_, module::dataModule().Database1, &report};
+    output::Job job{run_->prepared(), module::dataModule().Database1, &report};
     job.progress = [this](const output::Progress& p) {
         progress_->setText(QString::fromUtf8("Exportando linha %1 de %2 (Esc cancela)").arg(p.done).arg(p.total));
         QApplication::processEvents();

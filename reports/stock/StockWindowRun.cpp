@@ -52,16 +52,14 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject* Sender)
     }
     if (std::holds_alternative<NothingToShow>(outcome))
         return;
-    // The layout of the last run reads the last prepared report: it goes first.
-    report_.reset();
-    prepared_ = std::move(std::get<std::unique_ptr<PreparedReport>>(outcome));
+    run_ = std::make_unique<StockRun>(std::move(std::get<std::unique_ptr<PreparedReport>>(outcome)),
+                                      module::dataModule().Database1);
     output(Sender);
 }
 
 void TF_REstoqueGeral::output(QObject* sender)
 {
-    report_ = buildStockReport(*prepared_, module::dataModule().Database1);
-    report::Report& report = *report_;
+    report::Report& report = run_->report();
     report.progress = [this](int pages) {
         progress_->setText(QString::fromUtf8("Gerando página %1 (Esc cancela)").arg(pages));
         QApplication::processEvents();

@@ -51,4 +51,11 @@ std::unique_ptr<report::Report> buildStockReport(PreparedReport& prepared, db::D
     throw std::invalid_argument("No stock layout named " + name.toStdString());
 }
 
+StockRun::StockRun(std::unique_ptr<PreparedReport> prepared, db::Database& database)
+    : prepared_(std::move(prepared)), report_(buildStockReport(*prepared_, database))
+{
+}
+
+StockRun::~StockRun() = default;
+
 } // namespace stock

@@ -1,7 +1,7 @@
 // The stock report of a prepared run: the layout its variant names, built
 // with its band handlers, ready to preview, print or write to PDF. The
-// report reads the prepared run while it generates pages, so the run must
-// outlive it.
+// report reads the prepared run while it generates pages; whoever keeps
+// both keeps them as one StockRun.
 #pragma once
 
 #include "platform/report/Report.h"
@@ -20,6 +20,24 @@ class PreparedReport;
 // the chamber-and-address layouts, the database user are read once here.
 // Throws std::invalid_argument for a layout name it does not know.
 std::unique_ptr<report::Report> buildStockReport(PreparedReport& prepared, db::Database& database);
+
+// A prepared run and the report built on it, owned as one. The report reads
+// the run while it generates, so it is declared after the run and goes
+// first: no holder can free them in the wrong order.
+class StockRun {
+public:
+    StockRun(std::unique_ptr<PreparedReport> prepared, db::Database& database);
+    ~StockRun();
+    StockRun(const StockRun&) = delete;
+    StockRun& operator=(const StockRun&) = delete;
+
+    PreparedReport& prepared() const { return *prepared_; }
+    report::Report& report() const { return *report_; }
+
+private:
+    std::unique_ptr<PreparedReport> prepared_;
+    std::unique_ptr<report::Report> report_;
+};
 
 // Every layout name buildStockReport knows.
 QStringList stockLayoutNames();
