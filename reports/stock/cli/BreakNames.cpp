@@ -1,30 +1,19 @@
 #include "reports/stock/cli/BreakNames.h"
 
-#include <array>
+#include "reports/stock/core/Variants.h"
 
 namespace stock::cli {
-
-namespace {
-
-const std::array<const char*, kBreakCount> kNames{
-    "line",           "contract",         "production-date", "packing-date",     "product",
-    "chamber",        "traceability",     "product-validity", "product-sif",     "family-group",
-    "conservation",   "slaughter-class",  "nomenclature-line", "separation-lot", "chamber-address",
-    "warehouse",      "production-date-supplier",
-};
-
-} // namespace
 
 QString breakName(Break quebra)
 {
     const int index = breakIndex(quebra);
-    return index < 0 || index >= kBreakCount ? QString() : QString::fromLatin1(kNames[std::size_t(index)]);
+    return index < 0 || index >= kBreakCount ? QString() : QString::fromLatin1(variantFor(quebra).commandName);
 }
 
 std::optional<Break> breakNamed(const QString& name)
 {
     for (int i = 0; i < kBreakCount; ++i)
-        if (name == QLatin1String(kNames[std::size_t(i)]))
+        if (name == QLatin1String(variantFor(breakAt(i)).commandName))
             return breakAt(i);
     return std::nullopt;
 }

@@ -1,4 +1,6 @@
-// The variant choice table as data: one row per break, in list order.
+// The variant choice table as data: one row per break, in list order, with
+// everything a break is (its caption, its command-line name, its statements
+// and layouts).
 #include "reports/stock/core/Variants.h"
 
 #include <array>
@@ -15,45 +17,80 @@ constexpr const char* kNoRowCamaraEndereco =
 using P = RunParameters;
 
 // clang-format off
-const std::array<Variant, kBreakCount> kVariants{{
-    {Break::Linha, "Q_Linha", "ppReport_Linha", nullptr,
+constexpr std::array<Variant, kBreakCount> kVariants{{
+    {Break::Linha, "por Linha de Produto", "line",
+     "Q_Linha", "ppReport_Linha", nullptr,
      "ppSRL", "Q_LinhaAna", "ppSubReportEnderecadas", "Q_LinhaAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::Contrato, "Q_Contrato", "ppReport_Contrato", nullptr,
+    {Break::Contrato, "por Contrato", "contract",
+     "Q_Contrato", "ppReport_Contrato", nullptr,
      "ppSROP", "Q_ContratoAna", "ppSubReportContratoEnderecados", "Q_ContratoAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::DataProducao, "Q_Data", "ppReport_Data", nullptr,
+    {Break::DataProducao, "por Data de Produção", "production-date",
+     "Q_Data", "ppReport_Data", nullptr,
      "ppSRData", "Q_DataAna", "ppSubReportDataEnderecadas", "Q_DataAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::DataEmbalagem, "Q_DataEmbalagem", "ppReport_DataEmbalagem", nullptr,
+    {Break::DataEmbalagem, "por Data de Embalagem e Data de Produção", "packing-date",
+     "Q_DataEmbalagem", "ppReport_DataEmbalagem", nullptr,
      "ppSubReport7", "Q_DataEmbalagemAna", "ppSubReport8", "Q_DataEmbalagemAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::Produto, "Q_Produto", "ppReport_Produto", nullptr,
+    {Break::Produto, "por Produto e Data de Produção", "product",
+     "Q_Produto", "ppReport_Produto", nullptr,
      "ppSRProdutoAna", "Q_ProdutoAna", "ppSRProdutoAnaEnderecadas", "Q_ProdutoAnaEnderecadas", P::WithGrouping, 0, 0, nullptr, BoxType::Warning},
-    {Break::Camara, "Q_Camara", "ppReport_Camara", nullptr,
+    {Break::Camara, "por Câmara", "chamber",
+     "Q_Camara", "ppReport_Camara", nullptr,
      "ppSRCamara", "Q_CamaraAna", nullptr, nullptr, P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::Rastreabilidade, "Q_Rastreabilidade", "ppReport_Rastreabilidade", nullptr,
+    {Break::Rastreabilidade, "por Código de Rastreabilidade", "traceability",
+     "Q_Rastreabilidade", "ppReport_Rastreabilidade", nullptr,
      "ppSRR", "Q_RastreabilidadeAna", "ppSubReportRastreabilidadeEnderecadas", "Q_RastreabilidadeAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::ProdutoValidade, "Q_Produto", "ppReport_Produto", nullptr,
+    {Break::ProdutoValidade, "por Produto, Data de Produção e Validade", "product-validity",
+     "Q_Produto", "ppReport_Produto", nullptr,
      "ppSRProdutoAna", "Q_ProdutoAna", "ppSRProdutoAnaEnderecadas", "Q_ProdutoAnaEnderecadas", P::WithGrouping, 0, 1, nullptr, BoxType::Warning},
-    {Break::ProdutoSif, "Q_Produto", "ppReport_Produto", nullptr,
+    {Break::ProdutoSif, "por Produto, Data de Produção e SIF", "product-sif",
+     "Q_Produto", "ppReport_Produto", nullptr,
      "ppSRProdutoAna", "Q_ProdutoAna", "ppSRProdutoAnaEnderecadas", "Q_ProdutoAnaEnderecadas", P::WithGrouping, 1, 0, nullptr, BoxType::Warning},
-    {Break::FamiliaGrupo, "Q_Grupo", "ppReport_Grupo", nullptr,
+    {Break::FamiliaGrupo, "por Família e Grupo", "family-group",
+     "Q_Grupo", "ppReport_Grupo", nullptr,
      "ppSubReport1", "Q_GrupoAna", "ppSubReport2", "Q_GrupoAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::TipoConservacao, "Q_TipoConservacao", "ppReport_TipoConservacao", nullptr,
+    {Break::TipoConservacao, "por Tipo Conversão", "conservation",
+     "Q_TipoConservacao", "ppReport_TipoConservacao", nullptr,
      "ppSubReport3", "Q_TipoConservacaoAna", "ppSubReport4", "Q_TipoConservacaoAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::ClassificacaoAbate, "qryLinhaAbate", "ppReport_LinhaAbate", nullptr,
+    {Break::ClassificacaoAbate, "por Classificação Abate", "slaughter-class",
+     "qryLinhaAbate", "ppReport_LinhaAbate", nullptr,
      "ppSubReport5", "qryLinhaAbateAnalitico", "ppSubReport6", "qryLinhaAbateAnaliticoEnd", P::CarcassOnly, 0, 0, nullptr, BoxType::Warning},
-    {Break::Nomenclatura, "Q_Nomenclatura", "ppReport_Nomenclatura", nullptr,
+    {Break::Nomenclatura, "por Nomenclatura e Linha de Produto", "nomenclature-line",
+     "Q_Nomenclatura", "ppReport_Nomenclatura", nullptr,
      "ppSRL_Nomenclatura", "Q_NomenclaturaAna", "ppSubReportEnderecadas_Nomenclatura", "Q_NomenclaturaAnaEnderecada", P::Standard, 0, 0, kNoRowNomenclatura, BoxType::Warning},
-    {Break::LoteSeparacao, "Q_LoteSeparacao", "ppReport_LoteSeparacao", nullptr,
+    {Break::LoteSeparacao, "por Lote Separação", "separation-lot",
+     "Q_LoteSeparacao", "ppReport_LoteSeparacao", nullptr,
      "ppSRLoteSeparacaoAna", "Q_LoteSeparacaoAna", "ppSRLoteSeparacaoAnaEnderecadas", "Q_LoteSeparacaoAnaEnderecadas", P::WithGrouping, 0, 0, nullptr, BoxType::Warning},
-    {Break::CamaraEndereco, "Q_CamaraEndereco", "ppR_CamaraEnderecoSintetico", "ppR_CamaraEnderecoAnalitico",
+    {Break::CamaraEndereco, "por Camara e Endereço", "chamber-address",
+     "Q_CamaraEndereco", "ppR_CamaraEnderecoSintetico", "ppR_CamaraEnderecoAnalitico",
      nullptr, nullptr, nullptr, nullptr, P::None, 0, 0, kNoRowCamaraEndereco, BoxType::Information},
-    {Break::Almoxarifado, "Q_Almoxarifado", "ppReportAlmoxarifado", nullptr,
+    {Break::Almoxarifado, "por Almoxarifado", "warehouse",
+     "Q_Almoxarifado", "ppReportAlmoxarifado", nullptr,
      "ppSubReportAlmoxarifadoAna", "Q_AlmoxarifadoAna", "ppSubReportAlmoxarifadoAnaEnderecadas", "Q_AlmoxarifadoAnaEnderecadas", P::Standard, 0, 0, nullptr, BoxType::Warning},
-    {Break::DataFornecedor, "Q_DataFornecedor", "ppReport_DataFornecedor", nullptr,
+    {Break::DataFornecedor, "por Data de Produção e Fornecedor", "production-date-supplier",
+     "Q_DataFornecedor", "ppReport_DataFornecedor", nullptr,
      "SRCamaraForn", "Q_DataAnaFornecedor", "ppSubReport10Forn", "Q_DataAnaEnderecadasFornecedor", P::Standard, 0, 0, nullptr, BoxType::Warning},
 }};
 // clang-format on
 
+// A break's row is found by its position: the rows keep the list's order.
+constexpr bool rowsInBreakOrder()
+{
+    for (int i = 0; i < kBreakCount; ++i)
+        if (kVariants[std::size_t(i)].quebra != static_cast<Break>(i))
+            return false;
+    return true;
+}
+static_assert(rowsInBreakOrder(), "the variant rows must follow the break list's order");
+
 } // namespace
+
+QString breakCaption(Break quebra)
+{
+    const int index = breakIndex(quebra);
+    if (index < 0 || index >= kBreakCount)
+        return {};
+    return QString::fromUtf8(kVariants[std::size_t(index)].caption);
+}
 
 const Variant& variantFor(Break quebra)
 {

@@ -23,6 +23,8 @@ enum class BoxType { Warning, Error, Information };
 
 struct Variant {
     Break quebra;
+    const char* caption;            // the break list's text, UTF-8: "por Contrato"
+    const char* commandName;        // est03-report's --break name: "contract"
     const char* mainQuery;          // "Q_Contrato"
     const char* layout;             // "ppReport_Contrato"; CamaraEndereco: the synthetic one
     const char* analyticLayout;     // CamaraEndereco only: the layout of the analytic type
