@@ -50,6 +50,21 @@ const char* titleOf(Break quebra)
     return "";
 }
 
+// Seven layouts print the stock-age caption without its colon.
+QString diasEstoqueCaption(Break quebra)
+{
+    switch (quebra) {
+    case Break::Linha:
+    case Break::Camara:
+    case Break::FamiliaGrupo:
+    case Break::TipoConservacao:
+    case Break::ClassificacaoAbate:
+    case Break::Nomenclatura:
+    case Break::Almoxarifado: return QStringLiteral("Dias Estoque");
+    default: return QStringLiteral("Dias Estoque:");
+    }
+}
+
 QString title(Break quebra, int tipo)
 {
     return QString::fromUtf8(titleOf(quebra))
@@ -113,6 +128,10 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
     EXPECT_TRUE(doc.pages[0].findText(title(c.quebra, c.tipo))) << doc.pages[0].texts().join(" | ").toStdString();
     for (const char* t : {"0 - <Todas>", "0 - <Todos>", "<Todos>", "0 à 9999", "EST03", "BRENZOLA Software"})
         EXPECT_TRUE(doc.pages[0].findText(QString::fromUtf8(t))) << t;
+    const QString diasEstoque = diasEstoqueCaption(c.quebra);
+    const QString otherForm = diasEstoque.endsWith(u':') ? diasEstoque.chopped(1) : diasEstoque + u':';
+    EXPECT_TRUE(doc.pages[0].findText(diasEstoque)) << diasEstoque.toStdString();
+    EXPECT_FALSE(doc.pages[0].findText(otherForm)) << otherForm.toStdString();
 
     // Rows: each row's weight, and the value of every group header field.
     db::Query& main = run->mainQuery();
