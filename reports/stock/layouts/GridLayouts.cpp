@@ -336,10 +336,12 @@ std::vector<GridDesign> makeDesigns()
         d.header = titles("Estoque Físico por Data de Produção e Fornecedor");
         GridColumn productCode = code(0, true);
         productCode.name = "ppDBText282Forn";
-        GridColumn productName = description(58, 0, true);
+        GridColumn productName = description(57, 0, true);
         productName.name = "ppDBText268Forn";
-        d.columns = {productCode, productName, dateColumn("Data Produção", "DATA_PRODUCAO", 74, 18),
-                     column("Fornecedor", H::None, "FORNECEDOR", F::AsReturned, 93, 52),
+        // "Data Produção" at 8 pt is about 19 mm: the date column is made that
+        // wide, so that its caption keeps clear of "Fornecedor".
+        d.columns = {productCode, productName, dateColumn("Data Produção", "DATA_PRODUCAO", 72.5, 20.5),
+                     column("Fornecedor", H::None, "FORNECEDOR", F::AsReturned, 94.5, 50.5),
                      numeric("Cx", H::Total, "CAIXAS", F::Count, 146.5, 9),
                      numeric("Pçs", H::Total, "QUANTIDADE", F::Count, 156, 9),
                      numeric("Kg", H::Total, "PESO", F::Weight, 166, 16),

@@ -2,7 +2,8 @@
 // title, the filter summary, the group headers, the rows and the totals of
 // the independent computation; the analytic types list every box once; and
 // the texts neither overlap nor leave the printable area, with each
-// column's values under its caption.
+// column's values under its caption. On a generated plant too, whose stored
+// texts are longer and whose dates are many.
 #include "tests/reports/stock/layouts/support/Fixture.h"
 #include "tests/reports/stock/layouts/support/FixtureRun.h"
 #include "tests/reports/stock/layouts/support/PageChecks.h"
@@ -174,6 +175,28 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLayout, LayoutContent, ::testing::ValuesIn(allCases()), caseName);
+
+// The stored values of a generated plant (long descriptions, suppliers,
+// every production and packing day) at the designed widths: no text runs
+// into another or off the printable area, and no date or date and time is
+// cut by its column.
+class LayoutOnGeneratedPlant : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutOnGeneratedPlant, NoTextTouchesAnotherAndNoDateIsCut)
+{
+    const LayoutCase& c = GetParam();
+    auto run = openRun(GeneratedPlant::get().stand.database(), filtersFor(c.quebra, c.tipo, c.agrupar));
+    ASSERT_GT(run->mainQuery().recordCount(), 0);
+    auto report = stock::buildStockReport(*run, GeneratedPlant::get().stand.database());
+    ASSERT_EQ(report->generate(), report::GenerateStatus::Completed);
+    const report::Document& doc = report->document();
+    EXPECT_EQ(overlappingTexts(doc).join('\n').toStdString(), "");
+    EXPECT_EQ(textsOutsidePrintableArea(doc, report->layout().page).join('\n').toStdString(), "");
+    static const QRegularExpression date(QStringLiteral("\\d\\d/\\d\\d/\\d{4}"));
+    EXPECT_EQ(cutTexts(doc, date).join('\n').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayout, LayoutOnGeneratedPlant, ::testing::ValuesIn(allCases()), caseName);
 
 TEST(ProductLayout, TheBreakChoosesTheSifAndValidityColumnsAndClosesUpTheDays)
 {
