@@ -5,8 +5,10 @@
 // or cancelled, with exit dates spread over the year, so a past base date
 // finds stock that has since gone. A few recent shipped or cancelled labels
 // of two warehouses have no exit date, which the base-date guard refuses.
-// Labels are produced at any time of day, so a stock age counted in whole
-// days and one counted in exact time differ for some.
+// A production date is a day: the reports group by it, list a row's labels
+// by it and count stock ages from it. The box is packed at a time of that
+// day (sometimes the next), and exits carry their time too, so a stock age
+// counted from the clock's exact time differs from one counted in whole days.
 #include "hostdb/SamplePlant.h"
 #include "hostdb/SqliteUtil.h"
 
@@ -122,8 +124,9 @@ void LabelWriter::write(qint64 id, bool forceNoExit)
     // Labels without an exit date are recent, so the base-date guard sees them.
     const int age = forceNoExit ? rng_.below(60) : int(std::pow(rng_.unit(), 1.4) * 365);
     const int day = int(today) - age;
-    const double produced = day + (rng_.chance(0.1) ? 0.0 : std::round(rng_.range(0.05, 0.9) * 1440) / 1440);
-    const double labelled = std::min(produced + rng_.range(0.01, 0.2), day + 0.99) + (rng_.chance(0.1) ? 1 : 0);
+    const double produced = day;
+    const double packedAt = rng_.chance(0.1) ? 0.0 : std::round(rng_.range(0.05, 0.9) * 1440) / 1440;
+    const double labelled = std::min(day + packedAt + rng_.range(0.01, 0.2), day + 0.99) + (rng_.chance(0.1) ? 1 : 0);
     static const int shelfDays[] = {0, 30, 365, 90};
     const double expiry = day + shelfDays[product.conservation] + (rng_.chance(0.1) ? rng_.below(10) : 0);
 

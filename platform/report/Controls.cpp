@@ -13,11 +13,11 @@ bool isDateType(db::FieldType t) { return t == db::FieldType::Date || t == db::F
 
 } // namespace
 
-void Control::addText(RenderContext& ctx, Block& out, const QString& text, double y, double h) const
+void Control::addText(RenderContext& ctx, Block& out, const QString& text, double y, double h, bool clip) const
 {
     if (text.isEmpty())
         return;
-    out.items.push_back(TextItem{QRectF(left, y, width, h), text, ctx.document().fontIndex(font), align});
+    out.items.push_back(TextItem{QRectF(left, y, width, h), text, ctx.document().fontIndex(font), align, clip});
 }
 
 double Label::render(RenderContext& ctx, Block& out)
@@ -53,7 +53,7 @@ double DBText::render(RenderContext& ctx, Block& out)
     const QString value = text(*ctx.pipeline());
     if (suppressRepeated && ctx.repeatsLastPrinted(*this, value))
         return h;
-    addText(ctx, out, value, top, h);
+    addText(ctx, out, value, top, h, true);
     return h;
 }
 

@@ -66,7 +66,7 @@ public:
     virtual double render(RenderContext& ctx, Block& out) = 0;
 
 protected:
-    void addText(RenderContext& ctx, Block& out, const QString& text, double y, double h) const;
+    void addText(RenderContext& ctx, Block& out, const QString& text, double y, double h, bool clip = false) const;
 
 private:
     QString name_;

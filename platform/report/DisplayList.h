@@ -21,6 +21,10 @@ struct TextItem {
     QString text;
     int font = 0; // index into Document::fonts
     Align align = Align::Left;
+    // Painted only within the box's width, cut on the side away from its
+    // alignment: a value from the database may be longer than its column was
+    // designed for, and must not run over the column beside it.
+    bool clip = false;
 };
 
 struct LineItem {

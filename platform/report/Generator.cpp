@@ -136,6 +136,22 @@ void Generator::collect()
                 reprintsOnNewPage_ = reprintsOnNewPage_ || text->reprintOnNewPage;
             }
         }
+    // The cells of the label lists: their memory of the last value printed
+    // is forgotten at a new page like the main row's.
+    for (const auto& c : layout_.detail.controls())
+        if (auto* sub = dynamic_cast<SubReport*>(c.get()))
+            for (const auto& cell : sub->child().detail.controls())
+                if (auto* text = dynamic_cast<DBText*>(cell.get()); text && text->suppressRepeated)
+                    suppressing_.push_back(text);
+}
+
+// Whether a line of the list band may print differently at the top of a page.
+static bool reprintsOnNewPage(const Band& band)
+{
+    for (const auto& c : band.controls())
+        if (const auto* text = dynamic_cast<const DBText*>(c.get()); text && text->suppressRepeated && text->reprintOnNewPage)
+            return true;
+    return false;
 }
 
 std::vector<QString> Generator::breakKeys()
@@ -473,13 +489,33 @@ void Generator::printSubReport(SubReport& sub, double bandTop, std::size_t bandP
     auto header = [&] { return child.columnHeader.isUsed() ? columnLine(child.columnHeader, lefts, 0, -1, *pipe) : Block{}; };
     Block head = header();
     bool headerPending = true;
+    const bool reprints = reprintsOnNewPage(child.detail);
     for (int row = 0; row < rows; row += perLine) {
-        const Block line = columnLine(child.detail, lefts, row, rows, *pipe);
+        // A line that overflows the page prints on the next one; where a
+        // cell reprints on a new page, it is laid out again there, from the
+        // memory of what printed before it.
+        std::unordered_map<const DBText*, QString> printedBefore;
+        if (reprints)
+            for (const auto& c : child.detail.controls())
+                if (auto it = state_.lastPrinted.find(dynamic_cast<const DBText*>(c.get())); it != state_.lastPrinted.end())
+                    printedBefore.insert(*it);
+        Block line = columnLine(child.detail, lefts, row, rows, *pipe);
         const double needed = line.height + (headerPending ? head.height : 0);
         if (flow_.needsNewPage(needed)) {
             newPage(state_.openGroups);
             head = header();
             headerPending = true;
+            if (reprints) {
+                for (const auto& c : child.detail.controls())
+                    if (const auto* text = dynamic_cast<const DBText*>(c.get())) {
+                        const auto before = printedBefore.find(text);
+                        if (text->reprintOnNewPage || before == printedBefore.end())
+                            state_.lastPrinted.erase(text);
+                        else
+                            state_.lastPrinted[text] = before->second;
+                    }
+                line = columnLine(child.detail, lefts, row, rows, *pipe);
+            }
         }
         if (headerPending) {
             place(head, 0, flow_.y());

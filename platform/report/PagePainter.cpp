@@ -3,6 +3,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/TextMetrics.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintDevice>
 
@@ -18,12 +19,15 @@ void paintPage(const Document& doc, int pageIndex, QPainter& painter, double pxP
     auto pt = [&](QPointF p) { return QPointF(origin.x() + p.x() * pxPerMm, origin.y() + p.y() * pxPerMm); };
 
     std::vector<QFont> fonts;
+    std::vector<QFontMetricsF> metrics;
     fonts.reserve(doc.fonts.size());
+    metrics.reserve(doc.fonts.size());
     for (const FontDescription& fontDescription : doc.fonts) {
         QFont f = qfontFor(fontDescription);
         // pointSize * dpi / 72 device pixels must equal pointSize in mm times pxPerMm.
         f.setPointSizeF(fontDescription.pointSize * kMmPerPoint * pxPerMm * 72.0 / dpiY);
         fonts.push_back(f);
+        metrics.emplace_back(f, painter.device());
     }
 
     painter.save();
@@ -37,7 +41,18 @@ void paintPage(const Document& doc, int pageIndex, QPainter& painter, double pxP
                 currentFont = t->font;
             }
             const int h = t->align == Align::Right ? Qt::AlignRight : t->align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-            painter.drawText(toDev(t->rect), h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, t->text);
+            const QRectF box = toDev(t->rect);
+            // Clipping only the texts that need it keeps the PDF free of a
+            // clip path per value. Only the width is cut: a descender may
+            // reach below a box drawn as tight as the line.
+            const bool cut = t->clip && metrics[std::size_t(t->font)].horizontalAdvance(t->text) > box.width();
+            if (cut) {
+                painter.save();
+                painter.setClipRect(box.adjusted(0, -box.height(), 0, box.height()), Qt::IntersectClip);
+            }
+            painter.drawText(box, h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, t->text);
+            if (cut)
+                painter.restore();
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, l->weight * pxPerMm));
             painter.drawLine(QLineF(pt(l->line.p1()), pt(l->line.p2())));

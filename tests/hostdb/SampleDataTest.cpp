@@ -118,7 +118,8 @@ TEST_F(SamplePlant, DecidesEveryPathBothWays)
         const char* one;
         const char* other;
     } paths[] = {
-        {"production at a time of day", "data_producao > CAST(data_producao AS INTEGER)", "data_producao = CAST(data_producao AS INTEGER)"},
+        {"packed on its production day or a later one", "CAST(data_etiqueta AS INTEGER) = data_producao",
+         "CAST(data_etiqueta AS INTEGER) > data_producao"},
         {"a shipped carcass label released or not", "tipo = 'G' AND expedido = 1 AND liberado_saida = 1",
          "tipo = 'G' AND expedido = 1 AND liberado_saida = 0"},
         {"an unshipped carcass label released or not", "tipo = 'G' AND expedido = 0 AND liberado_saida = 1",
@@ -133,14 +134,24 @@ TEST_F(SamplePlant, DecidesEveryPathBothWays)
         EXPECT_GT(count(QString::fromLatin1(p.one).arg(now).toLatin1().constData()), 0) << p.path;
         EXPECT_GT(count(QString::fromLatin1(p.other).arg(now).toLatin1().constData()), 0) << p.path;
     }
-    // Whole-day and exact ages differ for stock produced later in the day than the clock reads.
-    EXPECT_GT(count(QStringLiteral("(%1 - data_producao) < CAST(%1 AS INTEGER) - CAST(data_producao AS INTEGER)").arg(now).toLatin1().constData()), 0);
-    EXPECT_GT(count(QStringLiteral("(%1 - data_producao) > CAST(%1 AS INTEGER) - CAST(data_producao AS INTEGER)").arg(now).toLatin1().constData()), 0);
     // A class of products spread over lines, and a line holding two classes.
     EXPECT_GT(integerOf(db_->get(), QStringLiteral(
                   "SELECT count(*) FROM (SELECT v.tipo_classificacao FROM vorna__v_posicao_etiqueta v, vorna_ven__produto p "
                   "WHERE p.codigo_produto = v.codigo_produto AND v.tipo = 'E' GROUP BY v.tipo_classificacao HAVING count(DISTINCT p.sequencial_linha) > 1)")),
               1);
+}
+
+// A production date is a day; the packing instant keeps its time of day.
+// Anything else splits every report that groups by the production date.
+TEST_F(SamplePlant, ProductionDatesAreDaysAndPackingHasATimeOfDay)
+{
+    EXPECT_EQ(count("data_producao <> CAST(data_producao AS INTEGER)"), 0);
+    EXPECT_GT(count("data_etiqueta > CAST(data_etiqueta AS INTEGER)"), count("1") / 2);
+    FixtureFile fixture;
+    const SqliteHandle db = fixture.connect();
+    EXPECT_EQ(integerOf(db.get(), QStringLiteral("SELECT count(*) FROM vorna__v_posicao_etiqueta"
+                                                 " WHERE data_producao <> CAST(data_producao AS INTEGER)")),
+              0);
 }
 
 // The database's clock reads the plant's today at creation, whatever the machine's date.

@@ -169,7 +169,6 @@ std::vector<GridDesign> makeDesigns()
         d.groups = {g};
         d.firstList = "ppSROP";
         d.secondList = "ppSubReportContratoEnderecados";
-        d.diasEstoqueColon = true;
         d.diasEstoqueDesign = u8("0 à 99999");
         d.disponivelCaption = u8("Listar Somente Caixas em Câmaras  Disponíveis para Venda");
         out.push_back(d);
@@ -177,6 +176,7 @@ std::vector<GridDesign> makeDesigns()
     {
         GridDesign d;
         d.name = "ppReport_Linha";
+        d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Linha de Produto");
         d.columns = standardColumns();
         d.groups = {captioned("ppGroup4", "SEQUENCIAL_LINHA", "Linha", 14, "DESCRICAO_LINHA")};
@@ -187,6 +187,7 @@ std::vector<GridDesign> makeDesigns()
     {
         GridDesign d;
         d.name = "ppReport_Camara";
+        d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Câmara");
         d.columns = standardColumns();
         d.groups = {captioned("ppGroup2", "ID_CAMARA", "Câmara", 16, "DESCRICAO_CAMARA", false)};
@@ -240,13 +241,13 @@ std::vector<GridDesign> makeDesigns()
         d.groups = {line, product};
         d.firstList = "ppSRR";
         d.secondList = "ppSubReportRastreabilidadeEnderecadas";
-        d.diasEstoqueColon = true;
         d.usuarioField = "USUARIO";
         out.push_back(d);
     }
     {
         GridDesign d;
         d.name = "ppReport_Grupo";
+        d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Família e Grupo", EstoqueEmRule::ProductionOnly);
         d.columns = standardColumns();
         GridGroup family = coded("ppGroup8", "CODIGO_FAMILIA", "Família:", 17, "NOME_FAMILIA");
@@ -261,6 +262,7 @@ std::vector<GridDesign> makeDesigns()
     {
         GridDesign d;
         d.name = "ppReport_TipoConservacao";
+        d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Tipo Conservação", EstoqueEmRule::ProductionOnly);
         d.detailSize = 7;
         d.columns = standardColumns();
@@ -273,6 +275,7 @@ std::vector<GridDesign> makeDesigns()
     {
         GridDesign d;
         d.name = "ppReport_LinhaAbate";
+        d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Classificação Abate", EstoqueEmRule::ProductionOnly);
         d.columns = standardColumns();
         GridGroup g = captioned("ppGroup11", "", "Classificação Abate", 38, "DESCRICAO_LINHA");
@@ -286,6 +289,7 @@ std::vector<GridDesign> makeDesigns()
     {
         GridDesign d;
         d.name = "ppReport_Nomenclatura";
+        d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Nomenclatura e Linha Produto");
         d.columns = standardColumns();
         GridGroup nomenclature = captioned("ppGroup12", "NOMENCLATURA", "Nomenclatura:", 28, "NOMENCLATURA");
@@ -318,6 +322,7 @@ std::vector<GridDesign> makeDesigns()
     {
         GridDesign d;
         d.name = "ppReportAlmoxarifado";
+        d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Almoxarifado");
         d.columns = standardColumns();
         d.groups = {captioned("ppGroup19", "CODIGO_ALMOXARIFADO", "Almoxarifado", 24, "NOME_ALMOXARIFADO")};
@@ -331,10 +336,12 @@ std::vector<GridDesign> makeDesigns()
         d.header = titles("Estoque Físico por Data de Produção e Fornecedor");
         GridColumn productCode = code(0, true);
         productCode.name = "ppDBText282Forn";
-        GridColumn productName = description(58, 0, true);
+        GridColumn productName = description(57, 0, true);
         productName.name = "ppDBText268Forn";
-        d.columns = {productCode, productName, dateColumn("Data Produção", "DATA_PRODUCAO", 74, 18),
-                     column("Fornecedor", H::None, "FORNECEDOR", F::AsReturned, 93, 52),
+        // "Data Produção" at 8 pt is about 19 mm: the date column is made that
+        // wide, so that its caption keeps clear of "Fornecedor".
+        d.columns = {productCode, productName, dateColumn("Data Produção", "DATA_PRODUCAO", 72.5, 20.5),
+                     column("Fornecedor", H::None, "FORNECEDOR", F::AsReturned, 94.5, 50.5),
                      numeric("Cx", H::Total, "CAIXAS", F::Count, 146.5, 9),
                      numeric("Pçs", H::Total, "QUANTIDADE", F::Count, 156, 9),
                      numeric("Kg", H::Total, "PESO", F::Weight, 166, 16),

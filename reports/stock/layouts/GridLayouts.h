@@ -75,7 +75,7 @@ struct GridDesign {
     LabelKind labelKind = LabelKind::DateAndLabel;
     QString firstList;
     QString secondList;      // empty: the layout has one list only
-    bool diasEstoqueColon = false;
+    bool diasEstoqueColon = true; // "Dias Estoque:"; seven layouts print it without the colon
     QString diasEstoqueDesign = QString::fromUtf8("0 à 9999");
     QString disponivelCaption = QString::fromUtf8("Listar Somente Caixas em Câmaras Disponíveis para Venda");
     QString usuarioField = QStringLiteral("usuario");

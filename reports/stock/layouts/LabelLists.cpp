@@ -19,21 +19,26 @@ void addCells(report::Band& band, LabelKind kind, const QString& numberCaption, 
 {
     const double top = 0.2;
     auto cell = [&](const QString& name, const QString& caption, const QString& field, double left, double width,
-                    Align align) {
+                    Align align) -> report::DBText* {
         if (captions) {
             addLabel(band, name + "Rotulo", caption, left, top, width, kCell, 7, false, align);
-            return;
+            return nullptr;
         }
         auto& t = addText(band, name, field, left, top, width, kCell, 7, false, align);
         if (field == "DATA_PRODUCAO")
             t.displayFormat = format::date();
         if (field == "PESO")
             t.displayFormat = format::weight();
+        return &t;
     };
     if (kind == LabelKind::DateAndLabel) {
         cell("Producao", QString::fromUtf8("Produção"), "DATA_PRODUCAO", 0, 16, Align::Left);
         addLabel(band, captions ? "SeparadorRotulo" : "Separador", "-", 16.5, top, 2.5, kCell, 7, false, Align::Center);
-        cell("Etiqueta", numberCaption, "NUMERO_CAIXA", 19.5, 26, Align::Left);
+        // As designed for the lists with the "-" separator: the label number
+        // prints again on the page a line overflows onto, also where its
+        // repeated values would be suppressed.
+        if (report::DBText* number = cell("Etiqueta", numberCaption, "NUMERO_CAIXA", 19.5, 26, Align::Left))
+            number->reprintOnNewPage = true;
     } else {
         cell("Etiqueta", numberCaption, "NUMERO_CAIXA", 0, 22, Align::Left);
         auto& sep = band.add<report::Line>(captions ? "SeparadorRotulo" : "Separador");

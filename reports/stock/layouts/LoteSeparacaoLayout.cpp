@@ -34,10 +34,12 @@ std::unique_ptr<report::Report> buildLoteSeparacaoReport(const LayoutContext& co
     report::Band& header = built.group->header;
     const double top = built.headerItemTop;
     const double h = lineHeight(10);
+    // A lot label without a destination format reads "DD/MM/YYYY-" and the
+    // product's digits and sequence: about 36 mm at 10 pt.
     addLabel(header, "ppLblLote", "Lote:", 0, top, 12, h, 10, false, Align::Right);
-    addText(header, "ppEtiquetaLote", "ETIQUETA_LOTE", 13, top, 28, h, 10);
-    addText(header, "ppLoteCodigoProduto", "CODIGO_PRODUTO", 42, top, 15, h, 10, false, Align::Right);
-    addText(header, "ppLoteDescricaoProduto", "DESCRICAO_PRODUTO", 58, top, 139, h, 10);
+    addText(header, "ppEtiquetaLote", "ETIQUETA_LOTE", 13, top, 42, h, 10);
+    addText(header, "ppLoteCodigoProduto", "CODIGO_PRODUTO", 56, top, 15, h, 10, false, Align::Right);
+    addText(header, "ppLoteDescricaoProduto", "DESCRICAO_PRODUTO", 72, top, 125.3, h, 10);
 
     PreparedReport& prepared = context.prepared;
     const HeaderDesign titles{QString::fromUtf8("Lote Separação (Sintético)"),

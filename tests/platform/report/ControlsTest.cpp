@@ -1,7 +1,10 @@
 // Controls beyond plain texts: memos that grow their band, stretched images,
-// counts, a second label list placed under the first, and page set-ups.
+// counts, a second label list placed under the first, page set-ups, and data
+// texts longer than their column.
 #include "tests/platform/report/SampleReport.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -121,4 +124,56 @@ TEST(ReportControls, PageSetUpGivesThePageSize)
     EXPECT_EQ(doc.pages[0].size, QSizeF(215.9, 279.4));
     // The page footer sits at the bottom margin of the shorter page.
     EXPECT_NEAR(doc.pages[0].findText("Página 1")->rect.top(), 279.4 - 6.35 - 4.3 + 0.5, 1e-9);
+}
+
+namespace {
+
+// Whether any pixel between two x positions (mm from the page's left edge)
+// within the vertical span of a box is darker than the paper.
+bool inkBetween(const QImage& page, double pxPerMm, const QRectF& box, double fromMm, double toMm)
+{
+    for (int y = int(box.top() * pxPerMm); y < int(box.bottom() * pxPerMm); ++y)
+        for (int x = std::max(0, int(fromMm * pxPerMm)); x < std::min(page.width(), int(toMm * pxPerMm)); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A stored value longer than its column is cut at the column's edge, on the
+// side away from the one its alignment holds, and never runs over its
+// neighbour; the display list keeps the whole value for search and export.
+TEST(ReportControls, ADataTextLongerThanItsColumnIsCutAwayFromItsAnchoredSide)
+{
+    SampleReport s;
+    const QString longCode = QString(40, u'W');
+    s.addRow({1, longCode, {1, 0, 0, 0, 0, 0, 1, 0, 0, 0}});
+    const Document& doc = s.run();
+    const TextItem* code = doc.pages[0].findText(longCode);
+    const TextItem* description = doc.pages[0].findText("Produto " + longCode);
+    ASSERT_TRUE(code && description);
+    ASSERT_GT(TextMetrics::width(doc.fonts[std::size_t(code->font)], code->text), 2 * code->rect.width());
+
+    const double pxPerMm = 8;
+    QImage image(int(doc.pages[0].size.width() * pxPerMm), int(doc.pages[0].size.height() * pxPerMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    s.report.paintPage(0, painter, pxPerMm);
+    painter.end();
+
+    const struct {
+        const char* column;
+        const TextItem* text;
+        double keptFrom, keptTo; // just inside the anchored edge
+        double cutFrom, cutTo;   // just outside the other edge
+    } cases[] = {
+        {"right-aligned code", code, code->rect.right() - 2, code->rect.right(), 0, code->rect.left() - 0.3},
+        {"left-aligned description", description, description->rect.left(), description->rect.left() + 2,
+         description->rect.right() + 0.3, SampleReport::kMargin + SampleReport::kLefts[2] + 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(inkBetween(image, pxPerMm, c.text->rect, c.keptFrom, c.keptTo)) << c.column;
+        EXPECT_FALSE(inkBetween(image, pxPerMm, c.text->rect, c.cutFrom, c.cutTo)) << c.column;
+    }
 }

@@ -256,6 +256,27 @@ TEST(ReportLayout, LongLabelListsContinueOnTheNextPageUnderTheirCaptions)
     EXPECT_EQ(pageOf(doc, "1001"), 0);
 }
 
+// A list cell that suppresses repeated values prints its value again at the
+// top of the page a line overflows onto when told to, and only then.
+TEST(ReportLayout, AListValueReprintsOnThePageItsLineOverflowsOntoWhenTold)
+{
+    SampleReport s;
+    s.addRow(row(1, "A", 1));
+    s.addLabels("A", 400, true); // 100 lines, every label of one day
+    auto& date = s.labels().child().control<DBText>("ppDBTextData");
+    date.suppressRepeated = true;
+    const QString day = QDate(1899, 12, 30).addDays(45001).toString("dd/MM/yyyy");
+    for (bool reprint : {false, true}) {
+        SCOPED_TRACE(reprint ? "reprinted" : "not reprinted");
+        date.reprintOnNewPage = reprint;
+        const Document& doc = s.run();
+        ASSERT_EQ(doc.pageCount(), 2);
+        EXPECT_EQ(doc.pages[0].texts().count(day), 1);
+        EXPECT_EQ(doc.pages[1].texts().count(day), reprint ? 1 : 0);
+        EXPECT_TRUE(doc.pages[1].findText("1400")); // the numbers print on either page
+    }
+}
+
 TEST(ReportLayout, ProgressCanCancelTheRun)
 {
     SampleReport s;

@@ -180,10 +180,10 @@ void SampleReport::addRow(const SampleRow& row)
              .arg(row.product, values));
 }
 
-void SampleReport::addLabels(const QString& product, int count)
+void SampleReport::addLabels(const QString& product, int count, bool oneDay)
 {
     for (int i = 1; i <= count; ++i)
-        exec(QStringLiteral("INSERT INTO labels VALUES('%1', %2, %3)").arg(product).arg(1000 + i).arg(45000 + i));
+        exec(QStringLiteral("INSERT INTO labels VALUES('%1', %2, %3)").arg(product).arg(1000 + i).arg(45000 + (oneDay ? 1 : i)));
 }
 
 const Document& SampleReport::run()

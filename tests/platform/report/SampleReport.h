@@ -24,7 +24,8 @@ public:
     ~SampleReport();
 
     void addRow(const SampleRow& row);
-    void addLabels(const QString& product, int count);
+    // Labels numbered from 1001; produced on consecutive days, or all on one.
+    void addLabels(const QString& product, int count, bool oneDay = false);
     // Opens the main query and generates the pages.
     const report::Document& run();
 

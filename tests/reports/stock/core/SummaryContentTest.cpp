@@ -9,7 +9,9 @@
 #include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <sqlite3.h>
 #include <tuple>
 
@@ -161,6 +163,48 @@ TEST_P(SummaryOnGeneratedPlant, EachFilterOnItsOwnGivesTheComputedTotals)
 
 INSTANTIATE_TEST_SUITE_P(Summaries, SummaryOnGeneratedPlant, ::testing::ValuesIn(defs),
                          [](const auto& info) { return info.param.name.toStdString(); });
+
+// A product's stock of one production day makes one row under every break
+// that groups by the production date, split further only by the columns the
+// statement groups by besides it (packing day, supplier, separation lot,
+// SIF, validity); a production date with a time of day would split it into
+// one row per instant.
+TEST(ProductionDateBreaks, OneRowPerProductAndDayOnTheGeneratedPlant)
+{
+    StandInDatabase stand(StandInDatabase::Data::Sample, dayNumber(2026, 6, 15, 9), 2000, 23);
+    const struct {
+        stock::Break quebra;
+        const char* statement;
+        QStringList alsoSplitBy;
+    } breaks[] = {
+        {stock::Break::DataProducao, "Q_Data", {"SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO"}},
+        {stock::Break::DataEmbalagem, "Q_DataEmbalagem", {"SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO", "DATA_ETIQUETA"}},
+        {stock::Break::DataFornecedor, "Q_DataFornecedor", {"SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO", "FORNECEDOR"}},
+        {stock::Break::Produto, "Q_Produto", {"SEQUENCIAL_PRODUTO", "DIAS_VALIDADE"}},
+        {stock::Break::ProdutoValidade, "Q_Produto", {"SEQUENCIAL_PRODUTO", "DATA_VALIDADE", "DIAS_VALIDADE"}},
+        {stock::Break::ProdutoSif, "Q_Produto", {"SEQUENCIAL_PRODUTO", "CODIGO_SIF", "DIAS_VALIDADE"}},
+        {stock::Break::LoteSeparacao, "Q_LoteSeparacao", {"ETIQUETA_LOTE", "SEQUENCIAL_PRODUTO"}},
+    };
+    for (const auto& b : breaks) {
+        SCOPED_TRACE(stock::breakCaption(b.quebra).toStdString());
+        stock::StockFilters f;
+        f.cmbQuebra = b.quebra;
+        auto report = openSummary(stand.database(), QString::fromLatin1(b.statement), f);
+        db::Query& q = report->mainQuery();
+        std::set<QStringList> keys;
+        int rows = 0;
+        for (q.first(); !q.eof(); q.next(), ++rows) {
+            const double day = q.fieldByName("DATA_PRODUCAO").asDayNumber();
+            EXPECT_EQ(day, std::floor(day)) << "row " << rows;
+            QStringList key{QString::number(std::floor(day))};
+            for (const QString& column : b.alsoSplitBy)
+                key << q.fieldByName(column).value().toText();
+            keys.insert(key);
+        }
+        EXPECT_GT(rows, 20);
+        EXPECT_EQ(int(keys.size()), rows);
+    }
+}
 
 // The two stock-age forms of the Tendal branch part only for a production
 // time of day: label 6 made at 18:00 is seven days old by calendar days but

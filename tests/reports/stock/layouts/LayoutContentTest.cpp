@@ -2,7 +2,8 @@
 // title, the filter summary, the group headers, the rows and the totals of
 // the independent computation; the analytic types list every box once; and
 // the texts neither overlap nor leave the printable area, with each
-// column's values under its caption.
+// column's values under its caption. On a generated plant too, whose stored
+// texts are longer and whose dates are many.
 #include "tests/reports/stock/layouts/support/Fixture.h"
 #include "tests/reports/stock/layouts/support/FixtureRun.h"
 #include "tests/reports/stock/layouts/support/PageChecks.h"
@@ -48,6 +49,21 @@ const char* titleOf(Break quebra)
     case Break::None: break;
     }
     return "";
+}
+
+// Seven layouts print the stock-age caption without its colon.
+QString diasEstoqueCaption(Break quebra)
+{
+    switch (quebra) {
+    case Break::Linha:
+    case Break::Camara:
+    case Break::FamiliaGrupo:
+    case Break::TipoConservacao:
+    case Break::ClassificacaoAbate:
+    case Break::Nomenclatura:
+    case Break::Almoxarifado: return QStringLiteral("Dias Estoque");
+    default: return QStringLiteral("Dias Estoque:");
+    }
 }
 
 QString title(Break quebra, int tipo)
@@ -113,6 +129,10 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
     EXPECT_TRUE(doc.pages[0].findText(title(c.quebra, c.tipo))) << doc.pages[0].texts().join(" | ").toStdString();
     for (const char* t : {"0 - <Todas>", "0 - <Todos>", "<Todos>", "0 à 9999", "EST03", "BRENZOLA Software"})
         EXPECT_TRUE(doc.pages[0].findText(QString::fromUtf8(t))) << t;
+    const QString diasEstoque = diasEstoqueCaption(c.quebra);
+    const QString otherForm = diasEstoque.endsWith(u':') ? diasEstoque.chopped(1) : diasEstoque + u':';
+    EXPECT_TRUE(doc.pages[0].findText(diasEstoque)) << diasEstoque.toStdString();
+    EXPECT_FALSE(doc.pages[0].findText(otherForm)) << otherForm.toStdString();
 
     // Rows: each row's weight, and the value of every group header field.
     db::Query& main = run->mainQuery();
@@ -155,6 +175,28 @@ TEST_P(LayoutContent, PrintsTitleSummaryGroupsRowsAndTotalsWithinTheArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLayout, LayoutContent, ::testing::ValuesIn(allCases()), caseName);
+
+// The stored values of a generated plant (long descriptions, suppliers,
+// every production and packing day) at the designed widths: no text runs
+// into another or off the printable area, and no date or date and time is
+// cut by its column.
+class LayoutOnGeneratedPlant : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutOnGeneratedPlant, NoTextTouchesAnotherAndNoDateIsCut)
+{
+    const LayoutCase& c = GetParam();
+    auto run = openRun(GeneratedPlant::get().stand.database(), filtersFor(c.quebra, c.tipo, c.agrupar));
+    ASSERT_GT(run->mainQuery().recordCount(), 0);
+    auto report = stock::buildStockReport(*run, GeneratedPlant::get().stand.database());
+    ASSERT_EQ(report->generate(), report::GenerateStatus::Completed);
+    const report::Document& doc = report->document();
+    EXPECT_EQ(overlappingTexts(doc).join('\n').toStdString(), "");
+    EXPECT_EQ(textsOutsidePrintableArea(doc, report->layout().page).join('\n').toStdString(), "");
+    static const QRegularExpression date(QStringLiteral("\\d\\d/\\d\\d/\\d{4}"));
+    EXPECT_EQ(cutTexts(doc, date).join('\n').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLayout, LayoutOnGeneratedPlant, ::testing::ValuesIn(allCases()), caseName);
 
 TEST(ProductLayout, TheBreakChoosesTheSifAndValidityColumnsAndClosesUpTheDays)
 {

@@ -15,12 +15,17 @@ stock::StockFilters filtersFor(stock::Break quebra, int tipoRelatorio, bool agru
     return f;
 }
 
-std::unique_ptr<stock::PreparedReport> openFixtureRun(const stock::StockFilters& filters)
+std::unique_ptr<stock::PreparedReport> openRun(db::Database& database, const stock::StockFilters& filters)
 {
     stock::RunState state;
     state.cabecalhoSIF = QStringLiteral("<Todos>");
     state.cabecalhoEspecieMovimento = QStringLiteral("<Todos>");
-    return stock::openVariant(Fixture::get().stand.database(), filters, state);
+    return stock::openVariant(database, filters, state);
+}
+
+std::unique_ptr<stock::PreparedReport> openFixtureRun(const stock::StockFilters& filters)
+{
+    return openRun(Fixture::get().stand.database(), filters);
 }
 
 } // namespace layouttest

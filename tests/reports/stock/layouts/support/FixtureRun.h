@@ -12,6 +12,8 @@ namespace layouttest {
 stock::StockFilters filtersFor(stock::Break quebra, int tipoRelatorio = stock::Sintetico, bool agrupar = false);
 // The variant of the filters' break, open on the fixture (the run state as a run without lists leaves it).
 std::unique_ptr<stock::PreparedReport> openFixtureRun(const stock::StockFilters& filters);
+// The same on another stand-in database.
+std::unique_ptr<stock::PreparedReport> openRun(db::Database& database, const stock::StockFilters& filters);
 
 // The filters the independent computation reads for the same choice: the
 // panel's own, which it reads as the statements do.

@@ -2,6 +2,7 @@
 
 #include "platform/db/FormatSettings.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/TextMetrics.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,6 +22,43 @@ std::vector<const report::TextItem*> textItems(const report::Page& page)
     return out;
 }
 
+double textWidth(const report::Document& doc, const report::TextItem& t)
+{
+    return report::TextMetrics::width(doc.fonts[std::size_t(t.font)], t.text);
+}
+
+// The span of the text itself, anchored as its alignment places it, and cut
+// at the box where the engine cuts it.
+QRectF textRect(const report::Document& doc, const report::TextItem& t)
+{
+    QRectF text = t.rect;
+    text.setWidth(textWidth(doc, t));
+    if (t.align == report::Align::Right)
+        text.moveRight(t.rect.right());
+    else if (t.align == report::Align::Center)
+        text.moveCenter(t.rect.center());
+    if (t.clip && text.width() > t.rect.width())
+        return t.rect;
+    return text;
+}
+
+// What a run claims on the page: its box, and beyond it any text that is
+// wider than the box and not cut at the box's edge.
+QRectF drawnRect(const report::Document& doc, const report::TextItem& t)
+{
+    return t.rect.united(textRect(doc, t));
+}
+
+// Two texts on one line closer than this read as one word.
+constexpr double kMinGap = 0.3; // mm
+
+bool touching(const QRectF& a, const QRectF& b)
+{
+    const bool sameLine = a.top() < b.bottom() - kTolerance && b.top() < a.bottom() - kTolerance;
+    const double gap = std::max(a.left() - b.right(), b.left() - a.right());
+    return sameLine && gap < kMinGap;
+}
+
 } // namespace
 
 QStringList overlappingTexts(const report::Document& doc)
@@ -28,13 +66,35 @@ QStringList overlappingTexts(const report::Document& doc)
     QStringList out;
     for (int p = 0; p < doc.pageCount(); ++p) {
         const auto items = textItems(doc.pages[p]);
+        std::vector<QRectF> drawn, text;
+        for (const report::TextItem* t : items) {
+            drawn.push_back(drawnRect(doc, *t));
+            text.push_back(textRect(doc, *t));
+        }
         for (std::size_t i = 0; i < items.size(); ++i)
             for (std::size_t j = i + 1; j < items.size(); ++j) {
-                const QRectF a = items[i]->rect.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
-                if (a.intersects(items[j]->rect))
+                const QRectF a = drawn[i].adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
+                if (a.intersects(drawn[j]))
                     out << QStringLiteral("'%1' overlaps '%2' on page %3").arg(items[i]->text, items[j]->text).arg(p + 1);
+                else if (touching(text[i], text[j]))
+                    out << QStringLiteral("'%1' touches '%2' on page %3").arg(items[i]->text, items[j]->text).arg(p + 1);
             }
     }
+    return out;
+}
+
+QStringList cutTexts(const report::Document& doc, const QRegularExpression& pattern)
+{
+    QStringList out;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const report::TextItem* t : textItems(doc.pages[p]))
+            if (t->clip && pattern.match(t->text).hasMatch() && textWidth(doc, *t) > t->rect.width() + kTolerance)
+                out << QStringLiteral("'%1' (%2 mm) cut to %3 mm at %4 mm on page %5")
+                           .arg(t->text)
+                           .arg(textWidth(doc, *t), 0, 'f', 1)
+                           .arg(t->rect.width(), 0, 'f', 1)
+                           .arg(t->rect.left(), 0, 'f', 1)
+                           .arg(p + 1);
     return out;
 }
 
@@ -46,7 +106,7 @@ QStringList textsOutsidePrintableArea(const report::Document& doc, const report:
     QStringList out;
     for (int p = 0; p < doc.pageCount(); ++p)
         for (const report::TextItem* t : textItems(doc.pages[p]))
-            if (!area.contains(t->rect))
+            if (!area.contains(drawnRect(doc, *t)))
                 out << QStringLiteral("'%1' at (%2, %3, %4 x %5) on page %6")
                            .arg(t->text)
                            .arg(t->rect.left())

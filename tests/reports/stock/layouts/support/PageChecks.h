@@ -4,12 +4,17 @@
 
 #include "platform/report/Report.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace layouttest {
 
-// "text at page N overlaps text" for every pair of text runs that overlap.
+// "text overlaps text on page N" for every pair of text runs whose boxes,
+// widened by any text that is wider than its box and not cut at its edge,
+// overlap; "touches" for two texts of one line with no visible gap between.
 QStringList overlappingTexts(const report::Document& doc);
+// Texts matching the pattern that are wider than their box and so print cut.
+QStringList cutTexts(const report::Document& doc, const QRegularExpression& pattern);
 // Text runs that reach outside the printable area of the page set-up.
 QStringList textsOutsidePrintableArea(const report::Document& doc, const report::PageSetup& page);
 // Data texts of the detail band standing outside the caption named after them.
