@@ -13,11 +13,11 @@ bool isDateType(db::FieldType t) { return t == db::FieldType::Date || t == db::F
 
 } // namespace
 
-void Control::addText(RenderContext& ctx, Block& out, const QString& text, double y, double h, bool clip) const
+void Control::addText(RenderContext& ctx, Block& out, const QString& text, double y, double h, TextItem::Fit fit) const
 {
     if (text.isEmpty())
         return;
-    out.items.push_back(TextItem{QRectF(left, y, width, h), text, ctx.document().fontIndex(font), align, clip});
+    out.items.push_back(TextItem{QRectF(left, y, width, h), text, ctx.document().fontIndex(font), align, fit});
 }
 
 double Label::render(RenderContext& ctx, Block& out)
@@ -27,7 +27,7 @@ double Label::render(RenderContext& ctx, Block& out)
     return h;
 }
 
-QString DBText::text(Pipeline& pipeline) const
+QString DBText::text(Pipeline& pipeline, bool* number) const
 {
     const db::Field f = pipeline.field(dataField);
     const db::Value v = f.value();
@@ -35,6 +35,8 @@ QString DBText::text(Pipeline& pipeline) const
         return {};
     const bool dateValue = isDateType(f.type()) || v.kind() == db::Value::Kind::Date
         || v.kind() == db::Value::Kind::DateTime;
+    if (number)
+        *number = v.isNumeric() && !dateValue;
     if (blankWhenZero && v.isNumeric() && !dateValue && v.toFloat() == 0)
         return {};
     if (dateValue && v.isNumeric()) {
@@ -50,10 +52,11 @@ QString DBText::text(Pipeline& pipeline) const
 double DBText::render(RenderContext& ctx, Block& out)
 {
     const double h = height > 0 ? height : TextMetrics::lineHeight(font);
-    const QString value = text(*ctx.pipeline());
+    bool number = false;
+    const QString value = text(*ctx.pipeline(), &number);
     if (suppressRepeated && ctx.repeatsLastPrinted(*this, value))
         return h;
-    addText(ctx, out, value, top, h, true);
+    addText(ctx, out, value, top, h, number ? TextItem::Fit::Shrink : TextItem::Fit::Clip);
     return h;
 }
 

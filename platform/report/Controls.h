@@ -66,7 +66,8 @@ public:
     virtual double render(RenderContext& ctx, Block& out) = 0;
 
 protected:
-    void addText(RenderContext& ctx, Block& out, const QString& text, double y, double h, bool clip = false) const;
+    void addText(RenderContext& ctx, Block& out, const QString& text, double y, double h,
+                 TextItem::Fit fit = TextItem::Fit::Spill) const;
 
 private:
     QString name_;
@@ -90,7 +91,8 @@ public:
     QString suppressResetGroup;   // group whose break forgets the last printed value
     bool reprintOnNewPage = false; // a suppressed value prints again at the top of a page
 
-    QString text(Pipeline& pipeline) const;
+    // number, when given, tells whether the value is a number (not a date).
+    QString text(Pipeline& pipeline, bool* number = nullptr) const;
     double render(RenderContext& ctx, Block& out) override;
 };
 

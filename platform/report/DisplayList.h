@@ -21,10 +21,14 @@ struct TextItem {
     QString text;
     int font = 0; // index into Document::fonts
     Align align = Align::Left;
-    // Painted only within the box's width, cut on the side away from its
-    // alignment: a value from the database may be longer than its column was
-    // designed for, and must not run over the column beside it.
-    bool clip = false;
+    // What the text does when it is wider than its box. A designed text
+    // spills over. A value from the database may be longer than its column
+    // was designed for and must not run over the column beside it: a text
+    // is cut at the box's edge on the side away from its alignment, and a
+    // number, which a cut would turn into another number, is drawn smaller
+    // until it fits.
+    enum class Fit { Spill, Clip, Shrink };
+    Fit fit = Fit::Spill;
 };
 
 struct LineItem {

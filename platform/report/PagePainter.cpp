@@ -42,16 +42,24 @@ void paintPage(const Document& doc, int pageIndex, QPainter& painter, double pxP
             }
             const int h = t->align == Align::Right ? Qt::AlignRight : t->align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
             const QRectF box = toDev(t->rect);
-            // Clipping only the texts that need it keeps the PDF free of a
-            // clip path per value. Only the width is cut: a descender may
-            // reach below a box drawn as tight as the line.
-            const bool cut = t->clip && metrics[std::size_t(t->font)].horizontalAdvance(t->text) > box.width();
-            if (cut) {
+            // Fitting only the texts that need it keeps the PDF free of a
+            // clip path or a font change per value.
+            const double advance = t->fit == TextItem::Fit::Spill ? 0 : metrics[std::size_t(t->font)].horizontalAdvance(t->text);
+            const bool tooWide = advance > box.width();
+            if (tooWide) {
                 painter.save();
-                painter.setClipRect(box.adjusted(0, -box.height(), 0, box.height()), Qt::IntersectClip);
+                if (t->fit == TextItem::Fit::Clip) {
+                    // Only the width is cut: a descender may reach below a
+                    // box drawn as tight as the line.
+                    painter.setClipRect(box.adjusted(0, -box.height(), 0, box.height()), Qt::IntersectClip);
+                } else {
+                    QFont smaller = fonts[std::size_t(t->font)];
+                    smaller.setPointSizeF(smaller.pointSizeF() * box.width() / advance * 0.98);
+                    painter.setFont(smaller);
+                }
             }
             painter.drawText(box, h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, t->text);
-            if (cut)
+            if (tooWide)
                 painter.restore();
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, l->weight * pxPerMm));

@@ -177,3 +177,30 @@ TEST(ReportControls, ADataTextLongerThanItsColumnIsCutAwayFromItsAnchoredSide)
         EXPECT_FALSE(inkBetween(image, pxPerMm, c.text->rect, c.cutFrom, c.cutTo)) << c.column;
     }
 }
+
+// A number wider than its column is never cut, which would print another
+// number: it is drawn smaller, whole and within its box.
+TEST(ReportControls, ANumberWiderThanItsColumnIsDrawnSmallerNotCut)
+{
+    SampleReport s;
+    s.addRow({1, "1001", {1, 0, 0, 0, 0, 0, 1, 0, 0, 123456789.25}});
+    const Document& doc = s.run();
+    const TextItem* average = nullptr;
+    for (const auto& item : doc.pages[0].items)
+        if (const auto* t = std::get_if<TextItem>(&item); t && t->text.startsWith("123") && t->text.size() > 10)
+            average = t;
+    ASSERT_TRUE(average);
+    ASSERT_EQ(average->fit, TextItem::Fit::Shrink);
+    ASSERT_GT(TextMetrics::width(doc.fonts[std::size_t(average->font)], average->text), average->rect.width());
+
+    const double pxPerMm = 8;
+    QImage image(int(doc.pages[0].size.width() * pxPerMm), int(doc.pages[0].size.height() * pxPerMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    s.report.paintPage(0, painter, pxPerMm);
+    painter.end();
+    const QRectF box = average->rect;
+    EXPECT_TRUE(inkBetween(image, pxPerMm, box, box.left(), box.left() + 1)) << "the first digits are drawn";
+    EXPECT_TRUE(inkBetween(image, pxPerMm, box, box.right() - 1, box.right())) << "the last digits are drawn";
+    EXPECT_FALSE(inkBetween(image, pxPerMm, box, box.left() - 2, box.left() - 0.2)) << "nothing runs over the column before";
+}

@@ -27,8 +27,8 @@ double textWidth(const report::Document& doc, const report::TextItem& t)
     return report::TextMetrics::width(doc.fonts[std::size_t(t.font)], t.text);
 }
 
-// The span of the text itself, anchored as its alignment places it, and cut
-// at the box where the engine cuts it.
+// The span of the text itself, anchored as its alignment places it, and held
+// to the box where the engine cuts or shrinks it.
 QRectF textRect(const report::Document& doc, const report::TextItem& t)
 {
     QRectF text = t.rect;
@@ -37,7 +37,7 @@ QRectF textRect(const report::Document& doc, const report::TextItem& t)
         text.moveRight(t.rect.right());
     else if (t.align == report::Align::Center)
         text.moveCenter(t.rect.center());
-    if (t.clip && text.width() > t.rect.width())
+    if (t.fit != report::TextItem::Fit::Spill && text.width() > t.rect.width())
         return t.rect;
     return text;
 }
@@ -88,8 +88,9 @@ QStringList cutTexts(const report::Document& doc, const QRegularExpression& patt
     QStringList out;
     for (int p = 0; p < doc.pageCount(); ++p)
         for (const report::TextItem* t : textItems(doc.pages[p]))
-            if (t->clip && pattern.match(t->text).hasMatch() && textWidth(doc, *t) > t->rect.width() + kTolerance)
-                out << QStringLiteral("'%1' (%2 mm) cut to %3 mm at %4 mm on page %5")
+            if (t->fit != report::TextItem::Fit::Spill && pattern.match(t->text).hasMatch()
+                && textWidth(doc, *t) > t->rect.width() + kTolerance)
+                out << QStringLiteral("'%1' (%2 mm) fitted to %3 mm at %4 mm on page %5")
                            .arg(t->text)
                            .arg(textWidth(doc, *t), 0, 'f', 1)
                            .arg(t->rect.width(), 0, 'f', 1)
