@@ -139,6 +139,18 @@ bool inkBetween(const QImage& page, double pxPerMm, const QRectF& box, double fr
     return false;
 }
 
+// The report's first page painted on white paper.
+QImage firstPage(SampleReport& s, double pxPerMm)
+{
+    const QSizeF size = s.report.document().pages[0].size;
+    QImage image(int(size.width() * pxPerMm), int(size.height() * pxPerMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    s.report.paintPage(0, painter, pxPerMm);
+    painter.end();
+    return image;
+}
+
 } // namespace
 
 // A stored value longer than its column is cut at the column's edge, on the
@@ -156,11 +168,7 @@ TEST(ReportControls, ADataTextLongerThanItsColumnIsCutAwayFromItsAnchoredSide)
     ASSERT_GT(TextMetrics::width(doc.fonts[std::size_t(code->font)], code->text), 2 * code->rect.width());
 
     const double pxPerMm = 8;
-    QImage image(int(doc.pages[0].size.width() * pxPerMm), int(doc.pages[0].size.height() * pxPerMm), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    s.report.paintPage(0, painter, pxPerMm);
-    painter.end();
+    const QImage image = firstPage(s, pxPerMm);
 
     const struct {
         const char* column;
@@ -194,11 +202,7 @@ TEST(ReportControls, ANumberWiderThanItsColumnIsDrawnSmallerNotCut)
     ASSERT_GT(TextMetrics::width(doc.fonts[std::size_t(average->font)], average->text), average->rect.width());
 
     const double pxPerMm = 8;
-    QImage image(int(doc.pages[0].size.width() * pxPerMm), int(doc.pages[0].size.height() * pxPerMm), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    s.report.paintPage(0, painter, pxPerMm);
-    painter.end();
+    const QImage image = firstPage(s, pxPerMm);
     const QRectF box = average->rect;
     EXPECT_TRUE(inkBetween(image, pxPerMm, box, box.left(), box.left() + 1)) << "the first digits are drawn";
     EXPECT_TRUE(inkBetween(image, pxPerMm, box, box.right() - 1, box.right())) << "the last digits are drawn";
