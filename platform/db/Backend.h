@@ -41,6 +41,10 @@ class Connection {
 public:
     virtual ~Connection() = default;
     virtual PreparedStatement prepare(const QString& text) = 0;
+    // Stops the statement running on this connection, if any; it then fails
+    // with "ORA-01013: user requested cancel of current operation". Safe to
+    // call from any thread and from a signal handler.
+    virtual void cancel() = 0;
 };
 
 } // namespace db

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PgBackend.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqliteBackend.h"
 
@@ -61,7 +62,21 @@ void Database::attachHandle(sqlite3* handle)
     close();
     if (!handle)
         throw DbError(SQLITE_MISUSE, QStringLiteral("No connection handle was given to database %1").arg(name_));
-    connection_ = std::make_unique<SqliteConnection>(handle, false, translator_);
+    setConnection(std::make_unique<SqliteConnection>(handle, false, translator_));
+}
+
+void Database::attachPostgres(pg_conn* connection)
+{
+    close();
+    if (!connection)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("No server connection was given to database %1").arg(name_));
+    setConnection(std::make_unique<PgConnection>(connection, false, translator_));
+}
+
+void Database::setConnection(std::unique_ptr<Connection> connection)
+{
+    connection_ = std::move(connection);
+    running_.store(connection_.get());
 }
 
 void Database::open()
@@ -71,7 +86,10 @@ void Database::open()
     const auto file = param(QStringLiteral("SERVER NAME"));
     if (!file || file->isEmpty())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Database %1 has no SERVER NAME parameter").arg(name_));
-    connection_ = SqliteConnection::openFile(*file, translator_);
+    if (isServerConnectionString(*file))
+        setConnection(PgConnection::open(*file, translator_));
+    else
+        setConnection(SqliteConnection::openFile(*file, translator_));
     if (afterConnect) {
         try {
             afterConnect(*this);
@@ -88,6 +106,7 @@ void Database::close()
     // Statements belong to the connection: they go before it does.
     for (Query* q : std::set<Query*>(queries_))
         q->releaseStatements();
+    running_.store(nullptr);
     connection_.reset();
 }
 
@@ -104,6 +123,22 @@ Connection& Database::connection()
     return *connection_;
 }
 
-sqlite3* Database::handle() const { return connection_ ? connection_->handle() : nullptr; }
+sqlite3* Database::handle() const
+{
+    const auto* c = dynamic_cast<const SqliteConnection*>(connection_.get());
+    return c ? c->handle() : nullptr;
+}
+
+pg_conn* Database::postgresHandle() const
+{
+    const auto* c = dynamic_cast<const PgConnection*>(connection_.get());
+    return c ? c->handle() : nullptr;
+}
+
+void Database::cancelRunningStatement()
+{
+    if (Connection* c = running_.load())
+        c->cancel();
+}
 
 } // namespace db

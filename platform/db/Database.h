@@ -1,9 +1,11 @@
 // The database object: a named connection that queries find by name, its
 // connection-parameter list, and the datasets open on it. It either borrows
-// a handle opened by someone else (the host) or opens one of its own.
+// a handle opened by someone else (the host) or opens one of its own: an
+// embedded database file, or a PostgreSQL server.
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -11,12 +13,12 @@
 #include <set>
 
 struct sqlite3;
+struct pg_conn;
 
 namespace db {
 
 class Connection;
 class Query;
-class SqliteConnection;
 class Translator;
 
 class Database {
@@ -40,7 +42,10 @@ public:
     // Borrows a handle opened elsewhere; it is never closed here, and the
     // after-connect event does not run.
     void attachHandle(sqlite3* handle);
-    // Opens a connection of its own from the parameter "SERVER NAME" (the
+    // The same for a PostgreSQL server connection.
+    void attachPostgres(pg_conn* connection);
+    // Opens a connection of its own from the parameter "SERVER NAME" (a
+    // server's connection string, see isServerConnectionString, or else the
     // database file), then runs the after-connect event.
     void open();
     // Closes every dataset, then drops the connection (closing it if owned).
@@ -55,7 +60,13 @@ public:
 
     // Throws DbError when the database is not connected.
     Connection& connection();
-    sqlite3* handle() const;
+    sqlite3* handle() const;          // null unless on an embedded database
+    pg_conn* postgresHandle() const;  // null unless on a PostgreSQL server
+
+    // Stops the statement running on this database, if any (it then fails
+    // with ORA-01013). Safe from any thread while the database stays
+    // connected, and from a signal handler.
+    void cancelRunningStatement();
 
 private:
     friend class Query;
@@ -64,7 +75,10 @@ private:
 
     QString name_;
     QStringList params_;
-    std::unique_ptr<SqliteConnection> connection_;
+    void setConnection(std::unique_ptr<Connection> connection);
+
+    std::unique_ptr<Connection> connection_;
+    std::atomic<Connection*> running_{nullptr}; // connection_, for cancelling from elsewhere
     std::shared_ptr<Translator> translator_;
     std::set<Query*> queries_;
 };

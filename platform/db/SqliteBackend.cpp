@@ -96,7 +96,9 @@ public:
             return false;
         // Take the message before the reset clears it.
         const int code = sqlite3_extended_errcode(handle_);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(handle_));
+        const QString msg = code == SQLITE_INTERRUPT
+            ? QStringLiteral("ORA-01013: user requested cancel of current operation")
+            : QString::fromUtf8(sqlite3_errmsg(handle_));
         sqlite3_reset(stmt_.get());
         throw DbError(code, msg, sql_);
     }
@@ -218,6 +220,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const QString& path
     }
     return std::make_unique<SqliteConnection>(handle, true, std::move(translator));
 }
+
+void SqliteConnection::cancel() { sqlite3_interrupt(handle_); }
 
 PreparedStatement SqliteConnection::prepare(const QString& text)
 {

@@ -26,6 +26,7 @@ public:
     static std::unique_ptr<SqliteConnection> openFile(const QString& path, std::shared_ptr<Translator> translator);
 
     PreparedStatement prepare(const QString& text) override;
+    void cancel() override;
     sqlite3* handle() const { return handle_; }
 
 private:

@@ -1,7 +1,8 @@
 // The seam through which a dialect adapter rewrites statement texts before
-// the SQLite backend prepares them. Without one, SQLite text passes through.
+// a backend prepares them. Without one, the text passes through.
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/db/Value.h"
 
 #include <QString>
@@ -10,11 +11,13 @@
 #include <vector>
 
 struct sqlite3;
+struct pg_conn; // libpq's PGconn
 
 namespace db {
 
 struct Translation {
-    // SQLite statements to run in order; parameters spelled ":NAME". The last
+    // Statements to run in order, in the backend's dialect (SQLite or
+    // PostgreSQL); parameters spelled ":NAME" (upper case). The last
     // one's rows are the result of a query that has rows.
     QStringList statements;
     // Result column names and types of the last statement, as the source
@@ -36,6 +39,12 @@ public:
     virtual std::shared_ptr<const Translation> translate(const QString& text, sqlite3* connection) = 0;
     // The form of a statement text that errors may carry: the text itself,
     // or one with secrets it holds (a role's password) blanked out.
+    // The same for a PostgreSQL server connection.
+    virtual void attachPostgres(pg_conn* /*connection*/) {}
+    virtual std::shared_ptr<const Translation> translatePostgres(const QString& text, pg_conn* /*connection*/)
+    {
+        throw DbError(0, QStringLiteral("this adapter does not write PostgreSQL"), textForErrors(text));
+    }
     virtual QString textForErrors(const QString& text) const { return text; }
 };
 
