@@ -7,6 +7,10 @@
 
 #include "platform/db/DbError.h"
 
+#ifdef EST03_HAVE_HOSTDB_PG
+#include "hostdb/postgres/PgConnection.h"
+#endif
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +31,21 @@ bool readPasswordFile(const QString& path, QString& password, QTextStream& err)
 
 } // namespace
 
+bool isServerTarget(const QString& target)
+{
+#ifdef EST03_HAVE_HOSTDB_PG
+    return hostdb::pg::isConnectionString(target);
+#else
+    return target.startsWith(QLatin1String("postgresql://")) || target.startsWith(QLatin1String("postgres://"));
+#endif
+}
+
 int runCreate(const QStringList& args)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
     hostdb::CreateOptions options;
-    QString path, passwordFile;
+    QString path, passwordFile, loginRole = QStringLiteral("est03");
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         auto value = [&]() -> QString {
@@ -64,6 +77,9 @@ int runCreate(const QStringList& args)
         } else if (a == QLatin1String("--user")) {
             options.settings.databaseUser = value();
             ok = !options.settings.databaseUser.isEmpty();
+        } else if (a == QLatin1String("--login-role")) {
+            loginRole = value();
+            ok = !loginRole.isEmpty();
         } else if (a == QLatin1String("--default-company")) {
             options.settings.defaultCompany = value().toInt(&ok);
         } else if (path.isEmpty() && !a.startsWith(QLatin1String("--"))) {
@@ -78,9 +94,16 @@ int runCreate(const QStringList& args)
         }
     }
     if (path.isEmpty()) {
-        err << "est03-hostdb: create needs a database file\n";
+        err << "est03-hostdb: create needs a database file or connection string\n";
         return 2;
     }
+    const bool server = isServerTarget(path);
+#ifndef EST03_HAVE_HOSTDB_PG
+    if (server) {
+        err << "est03-hostdb: this build has no PostgreSQL support\n";
+        return 2;
+    }
+#endif
     if (!passwordFile.isEmpty()) {
         if (!readPasswordFile(passwordFile, options.settings.rolePassword, err))
             return 1;
@@ -92,6 +115,10 @@ int runCreate(const QStringList& args)
         return 2;
     }
 
+#ifdef EST03_HAVE_HOSTDB_PG
+    if (server)
+        return runServerCreate(path, options, loginRole);
+#endif
     QElapsedTimer timer;
     timer.start();
     try {

@@ -77,8 +77,24 @@ int runSql(const QStringList& args)
         }
     }
     if (path.isEmpty()) {
-        err << "est03-hostdb: sql needs a database file\n";
+        err << "est03-hostdb: sql needs a database file or connection string\n";
         return 2;
+    }
+    if (isServerTarget(path)) {
+#ifdef EST03_HAVE_HOSTDB_PG
+        if (!raw) {
+            err << "est03-hostdb: Oracle-dialect statements on a PostgreSQL server are not available yet; use --raw\n";
+            return 2;
+        }
+        if (!binds.isEmpty()) {
+            err << "est03-hostdb: --bind needs the Oracle dialect; --raw text goes to the server as it is\n";
+            return 2;
+        }
+        return runServerSql(path, statementArg.isEmpty() ? QTextStream(stdin).readAll() : statementArg);
+#else
+        err << "est03-hostdb: this build has no PostgreSQL support\n";
+        return 2;
+#endif
     }
     if (!QFileInfo::exists(path)) {
         err << "est03-hostdb: database file " << path << " does not exist\n";

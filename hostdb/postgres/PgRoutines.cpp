@@ -1,0 +1,54 @@
+#include "hostdb/postgres/PgRoutines.h"
+#include "hostdb/postgres/PgConnection.h"
+
+#include "platform/db/DbError.h"
+
+#include <QFile>
+
+namespace hostdb::pg {
+
+namespace {
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(-1, QStringLiteral("Missing embedded script %1").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// The session's own VORNA.CLAUSULA_IN, made on its first call: a table in
+// pg_temp is temporary and, for this session alone, shadows the shared one.
+QString openSessionSql(const QList<TableDef>& tables)
+{
+    QString create;
+    for (TableDef t : tables) {
+        if (t.qualified() != QLatin1String("vorna.clausula_in"))
+            continue;
+        t.schema = QStringLiteral("pg_temp");
+        create = createTableSql(t) + QStringLiteral("    CREATE INDEX ON pg_temp.clausula_in (chave);\n");
+    }
+    if (create.isEmpty())
+        throw db::DbError(-1, QStringLiteral("The schema has no table vorna.clausula_in"));
+    return QStringLiteral("CREATE FUNCTION est03.open_session() RETURNS void\n"
+                          "LANGUAGE plpgsql VOLATILE AS $$\n"
+                          "BEGIN\n"
+                          "  IF to_regclass('pg_temp.clausula_in') IS NULL THEN\n"
+                          "    %1"
+                          "  END IF;\n"
+                          "END\n"
+                          "$$;\n")
+        .arg(create);
+}
+
+} // namespace
+
+void installServerRoutines(Connection& conn, const QList<TableDef>& tables)
+{
+    conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS orafce;"));
+    conn.exec(resourceText(QStringLiteral(":/hostdb/postgres/sql/session.sql")));
+    conn.exec(openSessionSql(tables));
+    conn.exec(resourceText(QStringLiteral(":/hostdb/postgres/sql/routines.sql")));
+}
+
+} // namespace hostdb::pg
