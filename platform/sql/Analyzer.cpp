@@ -70,7 +70,7 @@ const OutColumn* findColumn(const Source& s, const QString& name)
 
 class Analyzer {
 public:
-    explicit Analyzer(Catalog& catalog) : catalog_(catalog) {}
+    explicit Analyzer(SchemaCatalog& catalog) : catalog_(catalog) {}
 
     void statement(Statement& s)
     {
@@ -641,14 +641,14 @@ private:
         bool defining = false;
     };
 
-    Catalog& catalog_;
+    SchemaCatalog& catalog_;
     int depth_ = 0;
     std::vector<WithName> withs_; // the WITH entries in sight, innermost last
 };
 
 } // namespace
 
-void analyze(Statement& statement, Catalog& catalog)
+void analyze(Statement& statement, SchemaCatalog& catalog)
 {
     Analyzer(catalog).statement(statement);
 }

@@ -8,8 +8,8 @@
 
 namespace sql {
 
-class Catalog;
+class SchemaCatalog;
 
-void analyze(Statement& statement, Catalog& catalog);
+void analyze(Statement& statement, SchemaCatalog& catalog);
 
 } // namespace sql

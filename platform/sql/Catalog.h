@@ -27,17 +27,29 @@ struct CatalogObject {
 // The field type an Oracle (or SQLite) type declaration stands for.
 db::FieldType fieldTypeOfDeclaration(const QString& declaration);
 
-class Catalog {
+// What the analyzer asks of a database's objects, whichever database it is.
+class SchemaCatalog {
+public:
+    virtual ~SchemaCatalog() = default;
+    // The object an Oracle name stands for, with its columns; null when the
+    // database has none by that name.
+    virtual const CatalogObject* find(const QStringList& name) = 0;
+    // The database's object name for an Oracle name, found or not.
+    virtual QString sqliteName(const QStringList& name) const = 0;
+    // True when the database's schema changed since this catalog was read.
+    virtual bool isStale() const = 0;
+};
+
+// The embedded SQLite database's catalog.
+class Catalog final : public SchemaCatalog {
 public:
     explicit Catalog(sqlite3* connection);
 
     // Finds SCHEMA.NAME as schema__name, and an unqualified NAME as written
     // or as the one <schema>__name ending in it. Columns are read on first use.
-    const CatalogObject* find(const QStringList& name);
-    // The embedded database's object name for an Oracle name, found or not.
-    QString sqliteName(const QStringList& name) const;
-    // True when the database's schema changed since this catalog was read.
-    bool isStale() const;
+    const CatalogObject* find(const QStringList& name) override;
+    QString sqliteName(const QStringList& name) const override;
+    bool isStale() const override;
 
 private:
     const CatalogObject* load(const QString& lowerName);
