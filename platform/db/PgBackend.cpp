@@ -44,9 +44,13 @@ PgConnection::PgConnection(PGconn* connection, bool owned, std::shared_ptr<Trans
     };
     if (!connection || PQstatus(connection) != CONNECTION_OK)
         refuse(QStringLiteral("The database server connection is not open"));
-    // Statement texts and values go out and come back as UTF-8.
-    if (owned_)
+    // Statement texts and values go out and come back as UTF-8. The
+    // server's notices (a DROP ... IF EXISTS that found nothing) are no
+    // errors and are not shown.
+    if (owned_) {
         PQsetClientEncoding(connection, "UTF8");
+        PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    }
     if (qstrcmp(pg_encoding_to_char(PQclientEncoding(connection)), "UTF8") != 0)
         refuse(QStringLiteral("The database server connection does not use the UTF8 client encoding"));
     session_->connection = connection;

@@ -140,7 +140,9 @@ bool PgCursor::readNext()
         return true;
     }
     std::optional<DbError> error;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+    if (status == PGRES_EMPTY_QUERY)
+        error = DbError(0, QStringLiteral("The statement text is empty"), text_);
+    else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         error = pgError(conn, r, text_);
     PQclear(r);
     discardStream();

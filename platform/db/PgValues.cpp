@@ -177,7 +177,6 @@ PgParam pgParam(const Value& value)
         p.data = dateTimeFromDayNumber(value.toFloat()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
         break;
     case Value::Kind::Text:
-        p.type = kText;
         p.data = value.toText().toUtf8();
         if (p.data.isEmpty())
             return p; // an empty text is null

@@ -24,6 +24,9 @@ void copyPgValue(RowBuffer& rows, int row, int col, PgOid type, const char* text
 
 // A bound value as a query parameter: its type and its text, or its raw
 // bytes in binary form for bytea.
+// A text goes with no type of its own: the server reads it as what its
+// place in the statement needs (a number beside a number column), as the
+// host database converts a text implicitly.
 struct PgParam {
     PgOid type = 0;     // 0: the server infers it
     bool isNull = true;

@@ -34,6 +34,7 @@ ConnPtr connectTo(const QString& conninfo, QString* error)
         *error = QString::fromUtf8(PQerrorMessage(conn.get())).trimmed();
         return nullptr;
     }
+    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
     return conn;
 }
 
