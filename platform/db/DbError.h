@@ -1,5 +1,8 @@
 // The one exception type of the database layer: the database's own code and
-// message, and the statement that failed (never its bound values).
+// message, and the statement that failed (never its bound values). On the
+// embedded database the code is SQLite's; on a PostgreSQL server it is the
+// host database's error number the message starts with ("ORA-01438: ..."
+// gives 1438), or 0.
 #pragma once
 
 #include <QString>

@@ -1,10 +1,13 @@
 // The database object: names, parameter list, borrowed and own connections.
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PgBackend.h"
 #include "platform/db/Query.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -162,6 +165,56 @@ TEST(DatabaseTest, AFileColonNameIsAPlainFile)
     q.close();
     d.close();
     QDir::setCurrent(previous);
+}
+
+TEST(DatabaseTest, ServerNameChoosesTheBackend)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"postgresql:///est03?host=/run/x", true},
+        {"POSTGRES://user@server/est03", true},
+        {"host=/tmp/pg dbname=est03", true},
+        {" service = est03", true},
+        {"/var/lib/est03/vorna.db", false},
+        {"vorna.db", false},
+        {"./data/a=b.db", false},
+        {"postgresql.db", false},
+    };
+    for (const auto& [name, server] : cases)
+        EXPECT_EQ(db::isServerConnectionString(QString::fromUtf8(name)), server) << name;
+}
+
+// A cancel that comes before the statement starts is lost on SQLite, so it
+// is repeated until the statement gives up.
+TEST(DatabaseTest, CancelStopsARunningStatement)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &handle), SQLITE_OK);
+    {
+        db::Database d("Cancel_DB");
+        d.attachHandle(handle);
+        auto counting = std::async(std::launch::async, [&d]() -> QString {
+            db::Query q(&d);
+            q.setText("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 300000000) "
+                      "SELECT count(*) FROM r");
+            try {
+                q.open();
+                return "finished";
+            } catch (const db::DbError& e) {
+                return e.message();
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        do
+            d.cancelRunningStatement();
+        while (counting.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(counting.get(), "ORA-01013: user requested cancel of current operation");
+        db::Query q(&d);
+        q.setText("select 2");
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 2) << "the connection goes on";
+    }
+    sqlite3_close(handle);
 }
 
 } // namespace
