@@ -51,6 +51,9 @@ Connection::Connection(const QString& conninfo)
         PQfinish(conn_);
         throw db::DbError(-1, QStringLiteral("Cannot connect to the PostgreSQL server: %1").arg(why));
     }
+    // Notices (a role already granted, an extension already there) are the
+    // server's chatter, not the tool's output.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     if (PQsetClientEncoding(conn_, "UTF8") != 0) {
         const QString why = serverMessage(PQerrorMessage(conn_));
         PQfinish(conn_);

@@ -26,7 +26,11 @@ QString openSessionSql(const QList<TableDef>& tables)
         if (t.qualified() != QLatin1String("vorna.clausula_in"))
             continue;
         t.schema = QStringLiteral("pg_temp");
-        create = createTableSql(t) + QStringLiteral("    CREATE INDEX ON pg_temp.clausula_in (chave);\n");
+        // Made by whichever role the session runs as when it first calls
+        // (the login role, before SET ROLE): every role of the session may
+        // use it, and no other session can see a temporary table anyway.
+        create = createTableSql(t) + QStringLiteral("    CREATE INDEX ON pg_temp.clausula_in (chave);\n"
+                                                    "    GRANT SELECT, INSERT, UPDATE, DELETE ON pg_temp.clausula_in TO PUBLIC;\n");
     }
     if (create.isEmpty())
         throw db::DbError(-1, QStringLiteral("The schema has no table vorna.clausula_in"));

@@ -11,7 +11,7 @@
 
 namespace hostdb::pg {
 
-QString serverType(const QString& declared, ValueKind* kind)
+QString serverType(const QString& declared, ValueKind* kind, int* scale)
 {
     static const QRegularExpression number(QStringLiteral("^NUMBER(?:\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?$"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -19,13 +19,16 @@ QString serverType(const QString& declared, ValueKind* kind)
                                          QRegularExpression::CaseInsensitiveOption);
     const QString type = declared.trimmed();
     ValueKind k = ValueKind::Text;
+    int s = -1;
     QString out;
     if (const auto m = number.match(type); m.hasMatch()) {
         k = ValueKind::Number;
         if (m.captured(1).isEmpty())
             out = QStringLiteral("numeric");
-        else
-            out = QStringLiteral("numeric(%1,%2)").arg(m.captured(1), m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2));
+        else {
+            s = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+            out = QStringLiteral("numeric(%1,%2)").arg(m.captured(1)).arg(s);
+        }
     } else if (const auto t = text.match(type); t.hasMatch()) {
         out = QStringLiteral("%1(%2)").arg(t.captured(1).toUpper() == QLatin1String("CHAR") ? QStringLiteral("char")
                                                                                            : QStringLiteral("varchar"),
@@ -41,6 +44,8 @@ QString serverType(const QString& declared, ValueKind* kind)
     }
     if (kind)
         *kind = k;
+    if (scale)
+        *scale = s;
     return out;
 }
 
@@ -111,7 +116,7 @@ QList<TableDef> readTables(sqlite3* db)
         while (info.step()) {
             ColumnDef column;
             column.name = info.text(0);
-            column.serverType = serverType(info.text(1), &column.kind);
+            column.serverType = serverType(info.text(1), &column.kind, &column.scale);
             column.notNull = info.integer(2) != 0;
             column.defaultValue = info.isNull(3) ? QString() : info.text(3);
             if (info.integer(4) > 0)

@@ -19,6 +19,7 @@ struct ColumnDef {
     QString name;
     QString serverType;   // e.g. numeric(10,3), varchar(60), timestamp(0) without time zone
     ValueKind kind = ValueKind::Text;
+    int scale = -1;       // digits after the point a NUMBER(p, s) keeps; -1: any
     bool notNull = false;
     QString defaultValue; // SQL text as declared, empty when none
 };
@@ -36,7 +37,7 @@ struct TableDef {
 
 // The server type of a declared Oracle type (NUMBER[(p[,s])], VARCHAR2(n),
 // CHAR(n), DATE, BLOB); throws db::DbError for any other.
-QString serverType(const QString& declared, ValueKind* kind = nullptr);
+QString serverType(const QString& declared, ValueKind* kind = nullptr, int* scale = nullptr);
 
 // schema__name -> {schema, name}; a name without "__" is the stand-in's
 // own and goes to schema est03.
