@@ -8,9 +8,12 @@
 #include "platform/sql/OracleFunctions.h"
 #include "platform/sql/OracleSession.h"
 #include "platform/sql/Parser.h"
+#include "platform/sql/PgCatalog.h"
+#include "platform/sql/PgGenerator.h"
 
 #include "platform/db/DbError.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace sql {
@@ -61,7 +64,7 @@ void OracleTranslator::attach(sqlite3* connection)
     caches_.erase(connection);
 }
 
-db::Translation OracleTranslator::translateUncached(const QString& text, Catalog* catalog, bool* secret)
+db::Translation OracleTranslator::translateUncached(const QString& text, SchemaCatalog* catalog, bool* secret, Dialect dialect)
 {
     StatementPtr statement = parseStatement(text);
     if (secret)
@@ -69,7 +72,7 @@ db::Translation OracleTranslator::translateUncached(const QString& text, Catalog
     if (catalog)
         analyze(*statement, *catalog);
     db::Translation t;
-    t.statements = generate(*statement);
+    t.statements = dialect == Dialect::Postgres ? generatePostgres(*statement) : generate(*statement);
     if (statement->kind == Statement::Kind::Select && statement->query->columnsKnown) {
         for (const OutColumn& c : statement->query->columns) {
             t.columnNames << c.name;
@@ -80,10 +83,10 @@ db::Translation OracleTranslator::translateUncached(const QString& text, Catalog
     return t;
 }
 
-std::shared_ptr<const db::Translation> OracleTranslator::translate(const QString& text, sqlite3* connection)
+template <typename OnMiss, typename NewCatalog>
+std::shared_ptr<const db::Translation> OracleTranslator::cached(ConnectionCache& cache, const QString& text, Dialect dialect,
+                                                                OnMiss onMiss, NewCatalog newCatalog)
 {
-    std::lock_guard lock(mutex_);
-    ConnectionCache& cache = caches_[connection];
     if (cache.last && text.constData() == cache.lastData && text.size() == cache.lastSize)
         return cache.last;
     if (auto it = cache.byText.constFind(text); it != cache.byText.cend()) {
@@ -93,17 +96,16 @@ std::shared_ptr<const db::Translation> OracleTranslator::translate(const QString
         cache.last = it.value();
         return it.value();
     }
-    if (!cache.sessionFound)
-        cache.sessionFound = findHostSession(connection); // the host may install its routines after attaching us
-    if (!cache.catalog || cache.catalog->isStale()) {
-        cache.catalog = std::make_unique<Catalog>(connection);
+    const bool catalogReadable = onMiss();
+    if (!cache.catalog || (catalogReadable && cache.catalog->isStale())) {
+        cache.catalog = newCatalog();
         cache.byText.clear();
         cache.last.reset();
         cache.lastText.clear();
         cache.lastData = nullptr;
     }
     bool secret = false;
-    auto translation = std::make_shared<const db::Translation>(translateUncached(text, cache.catalog.get(), &secret));
+    auto translation = std::make_shared<const db::Translation>(translateUncached(text, cache.catalog.get(), &secret, dialect));
     if (secret)
         return translation;
     if (cache.byText.size() >= kMaxCachedTexts)
@@ -114,6 +116,54 @@ std::shared_ptr<const db::Translation> OracleTranslator::translate(const QString
     cache.lastSize = text.size();
     cache.last = translation;
     return translation;
+}
+
+std::shared_ptr<const db::Translation> OracleTranslator::translate(const QString& text, sqlite3* connection)
+{
+    std::lock_guard lock(mutex_);
+    ConnectionCache& cache = caches_[connection];
+    auto onMiss = [&] {
+        if (!cache.sessionFound)
+            cache.sessionFound = findHostSession(connection); // the host may install its routines after attaching us
+        return true;
+    };
+    return cached(cache, text, Dialect::Sqlite, onMiss, [&] { return std::make_unique<Catalog>(connection); });
+}
+
+void OracleTranslator::attachPostgres(pg_conn* connection)
+{
+    {
+        std::lock_guard lock(mutex_);
+        pgCaches_.erase(connection);
+    }
+    // The session's private value-list table, where the database provides it.
+    auto command = [&](const char* sql) {
+        PGresult* res = PQexec(connection, sql);
+        const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+        const bool yes = ok && PQntuples(res) == 1 && qstrcmp(PQgetvalue(res, 0, 0), "t") == 0;
+        const QString message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+        PQclear(res);
+        if (!ok)
+            throw db::DbError(1, QStringLiteral("Cannot open the database session: %1").arg(message));
+        return yes;
+    };
+    if (command("SELECT to_regprocedure('est03.open_session()') IS NOT NULL"))
+        command("SELECT est03.open_session()");
+}
+
+std::shared_ptr<const db::Translation> OracleTranslator::translatePostgres(const QString& text, pg_conn* connection)
+{
+    std::lock_guard lock(mutex_);
+    ConnectionCache& cache = pgCaches_[connection];
+    auto onMiss = [&] {
+        // While another statement's rows are still on the wire the catalog
+        // cannot be asked whether it changed; the one read before serves.
+        const bool readable = PQtransactionStatus(connection) != PQTRANS_ACTIVE;
+        if (!cache.catalog && !readable)
+            throw db::DbError(1, QStringLiteral("Cannot read the database's catalog while a statement is running"), textForErrors(text));
+        return readable;
+    };
+    return cached(cache, text, Dialect::Postgres, onMiss, [&] { return std::make_unique<PgCatalog>(connection); });
 }
 
 QString OracleTranslator::textForErrors(const QString& text) const

@@ -262,6 +262,22 @@ private:
 
     void limitedRows() { o_ += QStringLiteral("WITH \"ora_rownum\" AS MATERIALIZED ("); }
 
+    // The select item an ORDER BY item names by position or alias, or
+    // whose column it is; -1 for another expression.
+    static int orderedItem(const SelectCore& c, const Expr& key)
+    {
+        const int named = selectItemNamed(c, key);
+        if (named >= 0 || key.kind != ExprKind::Name || key.ref != NameRef::Column)
+            return named;
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            const Expr* e = c.items[i].expr.get();
+            if (e && e->kind == ExprKind::Name && e->ref == NameRef::Column && e->source == key.source
+                && e->scopeDepth == key.scopeDepth && e->column == key.column)
+                return int(i);
+        }
+        return -1;
+    }
+
     // WHERE ROWNUM <= n ORDER BY ...: the rows are taken, then sorted; the
     // sort keys are carried as extra columns of the limited rows.
     void rownumThenOrder(const Query& q)
@@ -287,7 +303,7 @@ private:
             o_ += QStringLiteral(" AS \"ora_c%1\"").arg(i);
         }
         for (std::size_t k = 0; k < q.orderBy.size(); ++k) {
-            const int item = selectItemNamed(c, *q.orderBy[k].expr);
+            const int item = orderedItem(c, *q.orderBy[k].expr);
             if (item >= 0)
                 continue;
             o_ += QStringLiteral(", ");
@@ -299,7 +315,7 @@ private:
         o_ += QStringLiteral(" LIMIT ") + c.rownumLimit + QStringLiteral(") SELECT * FROM \"ora_rownum\") AS ") + derivedName();
         o_ += QStringLiteral(" ORDER BY ");
         for (std::size_t k = 0; k < q.orderBy.size(); ++k) {
-            const int item = selectItemNamed(c, *q.orderBy[k].expr);
+            const int item = orderedItem(c, *q.orderBy[k].expr);
             o_ += (k ? QStringLiteral(", ") : QString())
                 + (item >= 0 ? QStringLiteral("\"ora_c%1\"").arg(item) : QStringLiteral("\"ora_k%1\"").arg(k));
             orderDirection(q.orderBy[k]);
@@ -364,7 +380,9 @@ private:
             const TableRef& t = c.from[i];
             if (i) {
                 switch (t.join) {
-                case JoinKind::Comma: o_ += QStringLiteral(", "); break;
+                // JOIN binds tighter than a comma on the server; CROSS JOIN
+                // keeps every join in the order written, as Oracle reads them.
+                case JoinKind::Comma: o_ += QStringLiteral(" CROSS JOIN "); break;
                 case JoinKind::Inner: o_ += QStringLiteral(" JOIN "); break;
                 case JoinKind::Left: o_ += QStringLiteral(" LEFT JOIN "); break;
                 case JoinKind::Cross: o_ += QStringLiteral(" CROSS JOIN "); break;
@@ -899,17 +917,7 @@ private:
             compared(*e.args[2], *e.args[0]);
             o_ += u')';
             return;
-        case ExprKind::InList:
-            o_ += u'(';
-            converted(*e.args[0], compareConv(*e.args[0], *e.args[1]));
-            o_ += e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (");
-            for (std::size_t i = 1; i < e.args.size(); ++i) {
-                if (i > 1)
-                    o_ += QStringLiteral(", ");
-                compared(*e.args[i], *e.args[0]);
-            }
-            o_ += QStringLiteral("))");
-            return;
+        case ExprKind::InList: inList(e); return;
         case ExprKind::InQuery: inQuery(e); return;
         case ExprKind::Exists:
             o_ += e.negated ? QStringLiteral("(NOT EXISTS (") : QStringLiteral("(EXISTS (");
@@ -944,6 +952,50 @@ private:
             return;
         case ExprKind::Subquery: scalarSubquery(*e.query); return;
         }
+    }
+
+    void inList(const Expr& e)
+    {
+        const Expr& x = *e.args[0];
+        bool converts = false;
+        for (std::size_t i = 1; i < e.args.size(); ++i)
+            converts = converts || compareConv(*e.args[i], x) == Conv::Num || compareConv(*e.args[i], x) == Conv::Date;
+        if (!converts) {
+            o_ += u'(';
+            converted(x, compareConv(x, *e.args[1]));
+            o_ += e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (");
+            for (std::size_t i = 1; i < e.args.size(); ++i) {
+                if (i > 1)
+                    o_ += QStringLiteral(", ");
+                compared(*e.args[i], x);
+            }
+            o_ += QStringLiteral("))");
+            return;
+        }
+        // Items whose text becomes a number are converted one at a time, in
+        // order, up to the first that matches: a later one that is no
+        // number is never read, as on Oracle.
+        auto comparison = [&](std::size_t i) {
+            o_ += u'(';
+            converted(x, compareConv(x, *e.args[i]));
+            o_ += QStringLiteral(" = ");
+            compared(*e.args[i], x);
+            o_ += u')';
+        };
+        o_ += e.negated ? QStringLiteral("(NOT (CASE") : QStringLiteral("(CASE");
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            o_ += QStringLiteral(" WHEN ");
+            comparison(i);
+            o_ += QStringLiteral(" THEN true");
+        }
+        o_ += QStringLiteral(" WHEN ");
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            if (i > 1)
+                o_ += QStringLiteral(" OR ");
+            comparison(i);
+            o_ += QStringLiteral(" IS NULL");
+        }
+        o_ += e.negated ? QStringLiteral(" THEN NULL ELSE false END))") : QStringLiteral(" THEN NULL ELSE false END)");
     }
 
     void inQuery(const Expr& e)

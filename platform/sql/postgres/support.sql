@@ -5,7 +5,7 @@ CREATE SCHEMA IF NOT EXISTS est03;
 
 -- Oracle has no empty text, and no VARCHAR2 past 4000 bytes.
 CREATE OR REPLACE FUNCTION est03.ora_vc(v text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 BEGIN
     IF octet_length(v) > 4000 THEN
         RAISE EXCEPTION 'ORA-01489: result of string concatenation is too long' USING ERRCODE = '22001';
@@ -15,8 +15,11 @@ END $$;
 
 -- Text to a number as TO_NUMBER without a mask reads it: blanks around,
 -- a sign, digits, "." and an exponent.
+-- Functions that may raise an error are STABLE, never IMMUTABLE: the server
+-- would otherwise run them on constants while planning, even where the
+-- statement never reaches them (a CASE branch, a later item of an IN list).
 CREATE OR REPLACE FUNCTION est03.ora_num(v text) RETURNS numeric
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
     t text := btrim(v, ' ');
 BEGIN
@@ -33,7 +36,7 @@ CREATE OR REPLACE FUNCTION est03.ora_num(v numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;
 
 CREATE OR REPLACE FUNCTION est03.ora_num(v timestamp) RETURNS numeric
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 BEGIN
     IF v IS NULL THEN
         RETURN NULL;
@@ -52,7 +55,7 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT nullif(v, '') $$;
 
 -- A date as text in the session's date format.
 CREATE OR REPLACE FUNCTION est03.ora_text(v timestamp) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT to_char(v, 'DD/MM/YYYY') $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT to_char(v, 'DD/MM/YYYY') $$;
 
 -- TO_DATE(text[, mask]); without a mask the session's date format.
 CREATE OR REPLACE FUNCTION est03.ora_to_date(v text, mask text DEFAULT 'DD/MM/YYYY') RETURNS timestamp(0)
@@ -73,7 +76,7 @@ CREATE OR REPLACE FUNCTION est03.ora_date(v timestamp) RETURNS timestamp(0)
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v::timestamp(0) $$;
 
 CREATE OR REPLACE FUNCTION est03.ora_date(v numeric) RETURNS timestamp(0)
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 BEGIN
     IF v IS NULL THEN
         RETURN NULL;
@@ -87,17 +90,17 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT (a + interval '1 day' * n)::ti
 CREATE OR REPLACE FUNCTION est03.ora_add(a numeric, n numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT a + n $$;
 CREATE OR REPLACE FUNCTION est03.ora_add(a text, n numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT est03.ora_num(a) + n $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_num(a) + n $$;
 CREATE OR REPLACE FUNCTION est03.ora_sub(a timestamp, n numeric) RETURNS timestamp(0)
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT (a - interval '1 day' * n)::timestamp(0) $$;
 CREATE OR REPLACE FUNCTION est03.ora_sub(a numeric, n numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT a - n $$;
 CREATE OR REPLACE FUNCTION est03.ora_sub(a text, n numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT est03.ora_num(a) - n $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_num(a) - n $$;
 
 -- TO_CHAR(n, format): a number too wide for the format is all '#'.
 CREATE OR REPLACE FUNCTION est03.ora_to_char(v numeric, fmt text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
     r text := to_char(v, fmt);
 BEGIN
@@ -108,11 +111,11 @@ BEGIN
 END $$;
 
 CREATE OR REPLACE FUNCTION est03.ora_to_char(v timestamp, fmt text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT nullif(to_char(v, fmt), '') $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT nullif(to_char(v, fmt), '') $$;
 
 -- LPAD and RPAD: never past the longest VARCHAR2, nor built first.
 CREATE OR REPLACE FUNCTION est03.ora_pad(s text, n numeric, p text, on_left boolean) RETURNS text
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
     w numeric := trunc(n);
     r text;
@@ -128,14 +131,14 @@ BEGIN
 END $$;
 
 CREATE OR REPLACE FUNCTION est03.ora_lpad(s text, n numeric, p text DEFAULT ' ') RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT est03.ora_pad(s, n, p, true) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_pad(s, n, p, true) $$;
 CREATE OR REPLACE FUNCTION est03.ora_rpad(s text, n numeric, p text DEFAULT ' ') RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT est03.ora_pad(s, n, p, false) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_pad(s, n, p, false) $$;
 
 -- REPLACE: a NULL or empty search leaves the text as it is; the result's
 -- length is known before it is built.
 CREATE OR REPLACE FUNCTION est03.ora_replace(s text, a text, b text DEFAULT NULL) RETURNS text
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
     found bigint;
 BEGIN
@@ -151,7 +154,7 @@ END $$;
 
 -- TRIM([LEADING|TRAILING|BOTH] c FROM s): c is one character.
 CREATE OR REPLACE FUNCTION est03.ora_trim_from(s text, c text, mode text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 BEGIN
     IF c IS NOT NULL AND length(c) <> 1 THEN
         RAISE EXCEPTION 'ORA-30001: trim set should have only one character' USING ERRCODE = '22023';
@@ -202,7 +205,7 @@ $$;
 
 -- CAST(x AS NUMBER(p, s)): rounded to the scale, refused past the precision.
 CREATE OR REPLACE FUNCTION est03.ora_cast_number(v numeric, p integer, s integer) RETURNS numeric
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 DECLARE
     r numeric := round(v, s);
 BEGIN
@@ -214,7 +217,7 @@ END $$;
 
 -- CAST(x AS VARCHAR2(n) | CHAR(n)): too long is refused, never cut; CHAR pads.
 CREATE OR REPLACE FUNCTION est03.ora_cast_text(v text, n integer, fixed boolean) RETURNS text
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 BEGIN
     IF v IS NULL OR v = '' THEN
         RETURN NULL;

@@ -1,6 +1,8 @@
 // Oracle statements run on the fixture through the adapter, each with the
-// rows Oracle gives for it. Rows print as "a|b / c|d"; NULL as <null>; an
-// answer that starts with "ORA-" is the error Oracle raises.
+// rows Oracle gives for it, on the embedded database and on a PostgreSQL
+// server alike. Rows print as "a|b / c|d"; NULL as <null>; an answer that
+// starts with "ORA-" is the error Oracle raises.
+#include "tests/platform/sql/PgSqlFixture.h"
 #include "tests/platform/sql/SqlFixture.h"
 
 #include "platform/sql/OracleSession.h"
@@ -360,7 +362,103 @@ const Case kSessionCases[] = {
      "d=05/03/2024 00:00:00|05/03/2024 10:30:00"},
 };
 
-class OracleMeaning : public SqlFixture, public ::testing::WithParamInterface<Case> {};
+enum class Backend { Sqlite, Postgres };
+
+struct BackendCase {
+    Backend backend;
+    Case c;
+};
+
+// Where the server's answer is not Oracle's and cannot be made so, or the
+// adapter refuses the statement there: the answer on PostgreSQL and why.
+struct PgAnswer {
+    const char* name;
+    const char* rows;
+    const char* reason;
+};
+
+const PgAnswer kPgAnswers[] = {
+    {"LookupWrapperWithRowidAndQuotedColumn", "(0,1)|Camara Um", "ROWID is the row's place in its table, as the server writes it"},
+};
+
+const PgAnswer* pgAnswer(const char* name)
+{
+    for (const PgAnswer& a : kPgAnswers)
+        if (qstrcmp(a.name, name) == 0)
+            return &a;
+    return nullptr;
+}
+
+std::vector<BackendCase> onBackend(Backend backend)
+{
+    std::vector<BackendCase> out;
+    for (const Case& c : kCases) {
+        BackendCase bc{backend, c};
+        if (backend == Backend::Postgres)
+            if (const PgAnswer* a = pgAnswer(c.name))
+                bc.c.rows = a->rows;
+        out.push_back(bc);
+    }
+    return out;
+}
+
+class OracleMeaning : public SqlFixture, public ::testing::WithParamInterface<BackendCase> {
+protected:
+    void SetUp() override
+    {
+        SqlFixture::SetUp();
+        if (GetParam().backend != Backend::Postgres)
+            return;
+        if (pgTestServer().isEmpty())
+            return; // skipped
+        if (!shared_)
+            shared_ = std::make_unique<PgStock>(); // one database for the suite's cases: they only read
+        pg_ = shared_.get();
+        ASSERT_TRUE(pg_->isValid());
+    }
+
+    Rows runHere(const QString& oracle, const std::map<QString, db::Value>& params)
+    {
+        return pg_ ? pg_->run(oracle, params) : run(oracle, params);
+    }
+    QString errorHere(const QString& oracle, const std::map<QString, db::Value>& params)
+    {
+        return pg_ ? pg_->errorOf(oracle, params) : errorOf(oracle, params);
+    }
+    std::string shown(const QString& oracle)
+    {
+        return (pg_ ? pg_->translated(oracle) : translator_->translate(oracle, db_)->statements.join(u'\n')).toStdString();
+    }
+
+    static void TearDownTestSuite() { shared_.reset(); }
+
+    static inline std::unique_ptr<PgStock> shared_;
+    PgStock* pg_ = nullptr;
+};
+
+TEST_P(OracleMeaning, GivesOraclesRows)
+{
+    const Case& c = GetParam().c;
+    const QString oracle = QString::fromUtf8(c.oracle);
+    const std::map<QString, db::Value> params = {{QStringLiteral("C"), db::Value::fromFloat(1)}, {QStringLiteral("P"), db::Value::fromFloat(7)}};
+    if (QByteArray(c.rows).startsWith("ORA-")) {
+        const QString error = errorHere(oracle, params);
+        EXPECT_TRUE(error.startsWith(QLatin1String(c.rows))) << error.toStdString() << "\n" << shown(oracle);
+        return;
+    }
+    Rows rows;
+    try {
+        rows = runHere(oracle, params);
+    } catch (const db::DbError& e) {
+        FAIL() << e.message().toStdString() << "\n" << shown(oracle);
+    }
+    EXPECT_EQ(rowsText(rows).toStdString(), c.rows) << shown(oracle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, OracleMeaning, ::testing::ValuesIn(onBackend(Backend::Sqlite)),
+                         [](const auto& info) { return std::string(info.param.c.name); });
+INSTANTIATE_TEST_SUITE_P(Postgres, OracleMeaning, ::testing::ValuesIn(onBackend(Backend::Postgres)),
+                         [](const auto& info) { return std::string(info.param.c.name); });
 
 // A temporary table is not in the catalog, so its columns are unknown to
 // the adapter: a scalar sub-query over it must still find a second row.
@@ -372,11 +470,13 @@ TEST_F(SqlFixture, ScalarSubqueryOfUnknownColumnsStillRefusesTwoRows)
     EXPECT_EQ(rowsText(run(QStringLiteral("SELECT (SELECT * FROM UM), (SELECT * FROM DOIS WHERE ROWNUM = 1) FROM DUAL"))).toStdString(), "5|1");
 }
 
-class OracleMeaningUnderSession : public OracleMeaning {
+// The session's conventions are the embedded database's: a PostgreSQL
+// session keeps the adapter's own.
+class OracleMeaningUnderSession : public SqlFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override
     {
-        OracleMeaning::SetUp();
+        SqlFixture::SetUp();
         sql::setSessionSource(db_, std::make_shared<sql::SessionSource>(sql::SessionSource{
                                        [] { return sql::Nls{QStringLiteral(",."), QStringLiteral("DD/MM/YYYY HH24:MI:SS")}; },
                                        [] { return day(2024, 3, 1, 10, 0); }}));
@@ -401,26 +501,6 @@ TEST_P(OracleMeaningUnderSession, GivesOraclesRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, OracleMeaningUnderSession, ::testing::ValuesIn(kSessionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_P(OracleMeaning, GivesOraclesRows)
-{
-    const Case& c = GetParam();
-    if (QByteArray(c.rows).startsWith("ORA-")) {
-        const QString error = errorOf(QString::fromUtf8(c.oracle), {{QStringLiteral("C"), db::Value::fromFloat(1)}});
-        EXPECT_TRUE(error.startsWith(QLatin1String(c.rows))) << error.toStdString();
-        return;
-    }
-    Rows rows;
-    try {
-        rows = run(QString::fromUtf8(c.oracle), {{QStringLiteral("C"), db::Value::fromFloat(1)}, {QStringLiteral("P"), db::Value::fromFloat(7)}});
-    } catch (const db::DbError& e) {
-        FAIL() << e.message().toStdString() << "\n" << e.statement().toStdString();
-    }
-    EXPECT_EQ(rowsText(rows).toStdString(), c.rows) << translator_->translate(QString::fromUtf8(c.oracle), db_)->statements.join(u'\n').toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Statements, OracleMeaning, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,38 @@
+// The fixture's stock tables on a PostgreSQL scratch database, in the host
+// schema's server form (vorna.etiqueta, numeric, varchar, timestamp(0)),
+// with orafce, the adapter's support script and stand-ins of the session
+// facts; statements run through db::Query on a db::PgConnection.
+#pragma once
+
+#include "tests/platform/sql/SqlFixture.h"
+#include "tests/support/PgServer.h"
+
+#include "platform/db/Database.h"
+
+namespace sqltest {
+
+class PgStock {
+public:
+    // Builds the database; isValid() is false when there is no test server
+    // (the test is then skipped).
+    PgStock();
+    ~PgStock();
+    PgStock(const PgStock&) = delete;
+    PgStock& operator=(const PgStock&) = delete;
+
+    bool isValid() const { return database_ != nullptr; }
+    // As SqlFixture's: the rows of an Oracle statement, cells as text.
+    Rows run(const QString& oracle, const std::map<QString, db::Value>& params = {});
+    QString errorOf(const QString& oracle, const std::map<QString, db::Value>& params = {});
+    // The PostgreSQL text the adapter writes, for failure messages.
+    QString translated(const QString& oracle);
+    pg_conn* handle() const { return connection_; }
+
+private:
+    std::unique_ptr<PgScratchDatabase> scratch_;
+    pg_conn* connection_ = nullptr;
+    std::shared_ptr<sql::OracleTranslator> translator_;
+    std::unique_ptr<db::Database> database_;
+};
+
+} // namespace sqltest
