@@ -216,6 +216,53 @@ TEST_F(PgBackend, DetailQueriesRunWhileTheMasterStreams)
     EXPECT_EQ(seen.join(u' '), QStringLiteral("1/10 2/11 3/12 4/13 5/14"));
 }
 
+// The master's own error, read off the wire while a detail ran, comes when
+// the master reaches it, and not to the detail.
+TEST_F(PgBackend, AMasterErrorWaitsForTheMaster)
+{
+    db::Query master(&db_);
+    master.setText(QStringLiteral("SELECT 10 / (50 - m) FROM generate_series(1, 100) m"));
+    db::Query detail(&db_);
+    detail.setText(QStringLiteral("SELECT :M + 1"));
+    master.open();
+    int rows = 0;
+    try {
+        for (; !master.eof(); master.next()) {
+            ++rows;
+            detail.close();
+            detail.setInteger(QStringLiteral("M"), rows);
+            detail.open();
+            EXPECT_EQ(detail.field(0).asInteger(), rows + 1);
+        }
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(u"ORA-01476: ")) << e.message().toStdString();
+    }
+    EXPECT_EQ(rows, 49);
+}
+
+// A borrowed connection stays the host's: closing the database, even in the
+// middle of a result, leaves it open and ready for the next command.
+TEST_F(PgBackend, ABorrowedConnectionIsLeftUsable)
+{
+    PGconn* host = adminConnection();
+    {
+        db::Database borrowed(QStringLiteral("PG_BORROWED"));
+        borrowed.attachPostgres(host);
+        EXPECT_EQ(borrowed.postgresHandle(), host);
+        EXPECT_EQ(borrowed.handle(), nullptr);
+        db::Query q(&borrowed);
+        q.setText(QStringLiteral("SELECT m FROM generate_series(1, 1000) m"));
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 1);
+        borrowed.close();
+    }
+    ASSERT_EQ(PQstatus(host), CONNECTION_OK);
+    EXPECT_EQ(adminScalar(host, QStringLiteral("SELECT 'still here'")), QStringLiteral("still here"));
+    EXPECT_EQ(adminScalar(host, QStringLiteral("SELECT count(*) FROM pg_prepared_statements")), QStringLiteral("0"));
+    PQfinish(host);
+}
+
 // Server errors carry the host database's prefix chosen by SQLSTATE, and
 // leave the data as it was.
 TEST_F(PgBackend, ServerErrorsBecomeHostErrors)
