@@ -28,10 +28,10 @@ class SamePlant : public testing::TestWithParam<PlantCase> {};
 
 TEST_P(SamePlant, EveryTableHoldsTheFilesRows)
 {
+    ScratchRole role; // dropped after the database that grants it rights
     PgScratchDatabase scratch(QStringLiteral("c_"));
     if (!scratch.isValid())
         return;
-    ScratchRole role;
     ServerCreateOptions options;
     options.plant = GetParam().options;
     options.loginRole = role.name();
@@ -68,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Plants, SamePlant,
 
 TEST(CreateServer, RefusesADatabaseThatHoldsThePlantAndLeavesIt)
 {
+    ScratchRole role; // dropped after the database that grants it rights
     PgScratchDatabase scratch(QStringLiteral("c_"));
     if (!scratch.isValid())
         return;
-    ScratchRole role;
     ServerCreateOptions options;
     options.plant = fixtureOptions();
     options.loginRole = role.name();

@@ -27,10 +27,10 @@ int refusal(Connection& conn, const QString& sql)
 
 TEST(ServerSecurity, TheModuleRoleReadsStockOnlyThroughItsGroupRole)
 {
+    ScratchRole role; // dropped after the database that grants it rights
     PgScratchDatabase scratch(QStringLiteral("c_"));
     if (!scratch.isValid())
         return;
-    ScratchRole role;
     ServerCreateOptions options;
     options.plant = fixtureOptions();
     options.loginRole = role.name();
