@@ -3,9 +3,24 @@
 #include "platform/db/PgText.h"
 #include "platform/db/RowBuffer.h"
 
+#include <algorithm>
 #include <libpq-fe.h>
 
 namespace db {
+
+namespace {
+
+constexpr PgOid kTextType = 25;
+
+// "could not determine data type of parameter": the server says so as an
+// indeterminate or as an ambiguous parameter, by the statement's shape.
+bool isIndeterminate(const PGresult* result)
+{
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    return state && (qstrcmp(state, "42P18") == 0 || qstrcmp(state, "42P08") == 0);
+}
+
+} // namespace
 
 PgCursor::PgCursor(std::shared_ptr<PgSession> session, const QString& text)
     : session_(std::move(session)), text_(text)
@@ -60,9 +75,16 @@ void PgCursor::ensurePrepared()
     deallocate();
     const QByteArray name = session_->nextStatementName();
     PGresult* prepared = PQprepare(conn, name.constData(), sql_.constData(), int(types.size()), types.data());
-    const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    if (isIndeterminate(prepared) && std::find(types.begin(), types.end(), 0) != types.end()) {
+        // A text or a null where nothing gives it a type (":P IS NULL"):
+        // it goes as text.
+        std::vector<PgOid> texts = types;
+        std::replace(texts.begin(), texts.end(), PgOid(0), kTextType);
+        PQclear(prepared);
+        prepared = PQprepare(conn, name.constData(), sql_.constData(), int(texts.size()), texts.data());
+    }
     std::optional<DbError> error;
-    if (!ok)
+    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
         error = pgError(conn, prepared, text_);
     PQclear(prepared);
     if (error)

@@ -51,7 +51,7 @@ private:
     std::vector<Value> values_;
 
     QByteArray statementName_;     // empty until prepared
-    std::vector<PgOid> paramTypes_;
+    std::vector<PgOid> paramTypes_; // as asked for by the values' kinds
     QStringList columnNames_;
     std::vector<PgOid> columnTypes_;
 

@@ -173,10 +173,22 @@ TEST_F(PgBackend, StatementsArePreparedByParameterKinds)
             EXPECT_EQ(q.field(1).asInteger(), 1) << "one prepared statement at a time";
         }
     }
+
+    // A parameter that nothing types, as in a filter left empty, is a text.
+    db::Query filter(&db_);
+    filter.setText(QStringLiteral("SELECT count(*) FROM (VALUES ('a'), ('b')) v (n) WHERE (:P IS NULL OR n = :P)"));
+    const std::pair<db::Value, int> filters[] = {
+        {db::Value(), 2}, {db::Value::fromText(QStringLiteral("a")), 1}, {db::Value::fromText(QStringLiteral("c")), 0}};
+    for (const auto& [value, rows] : filters) {
+        filter.close();
+        filter.setParam(QStringLiteral("P"), value);
+        filter.open();
+        EXPECT_EQ(filter.field(0).asInteger(), rows);
+    }
     db::Query count(&db_);
     count.setText(QStringLiteral("SELECT count(*) FROM pg_prepared_statements"));
     count.open();
-    EXPECT_EQ(count.field(0).asInteger(), 1) << "only this query's own statement is left";
+    EXPECT_EQ(count.field(0).asInteger(), 2) << "only the open queries' statements are left";
     PQfinish(admin);
 }
 
