@@ -732,8 +732,8 @@ private:
             return;
         }
         o_ += QStringLiteral("est03.ora_to_char(");
-        if (isDate(x.type))
-            expr(x);
+        if (isDate(x.type) || isNumeric(x.type) || x.type == FieldType::Unknown)
+            expr(x); // of a parameter's type: the server picks the date, number or text form
         else
             converted(x, Conv::Num);
         o_ += QStringLiteral(", ");

@@ -110,6 +110,9 @@ BEGIN
     RETURN nullif(r, '');
 END $$;
 
+CREATE OR REPLACE FUNCTION est03.ora_to_char(v text, fmt text) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_to_char(est03.ora_num(v), fmt) $$;
+
 CREATE OR REPLACE FUNCTION est03.ora_to_char(v timestamp, fmt text) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT nullif(to_char(v, fmt), '') $$;
 

@@ -362,8 +362,6 @@ const Case kSessionCases[] = {
      "d=05/03/2024 00:00:00|05/03/2024 10:30:00"},
 };
 
-enum class Backend { Sqlite, Postgres };
-
 struct BackendCase {
     Backend backend;
     Case c;
@@ -402,38 +400,13 @@ std::vector<BackendCase> onBackend(Backend backend)
     return out;
 }
 
-class OracleMeaning : public SqlFixture, public ::testing::WithParamInterface<BackendCase> {
+class OracleMeaning : public BothBackends, public ::testing::WithParamInterface<BackendCase> {
 protected:
     void SetUp() override
     {
-        SqlFixture::SetUp();
-        if (GetParam().backend != Backend::Postgres)
-            return;
-        if (pgTestServer().isEmpty())
-            return; // skipped
-        if (!shared_)
-            shared_ = std::make_unique<PgStock>(); // one database for the suite's cases: they only read
-        pg_ = shared_.get();
-        ASSERT_TRUE(pg_->isValid());
+        BothBackends::SetUp();
+        useBackend(GetParam().backend);
     }
-
-    Rows runHere(const QString& oracle, const std::map<QString, db::Value>& params)
-    {
-        return pg_ ? pg_->run(oracle, params) : run(oracle, params);
-    }
-    QString errorHere(const QString& oracle, const std::map<QString, db::Value>& params)
-    {
-        return pg_ ? pg_->errorOf(oracle, params) : errorOf(oracle, params);
-    }
-    std::string shown(const QString& oracle)
-    {
-        return (pg_ ? pg_->translated(oracle) : translator_->translate(oracle, db_)->statements.join(u'\n')).toStdString();
-    }
-
-    static void TearDownTestSuite() { shared_.reset(); }
-
-    static inline std::unique_ptr<PgStock> shared_;
-    PgStock* pg_ = nullptr;
 };
 
 TEST_P(OracleMeaning, GivesOraclesRows)

@@ -123,4 +123,35 @@ QString PgStock::translated(const QString& oracle)
     }
 }
 
+void BothBackends::useBackend(Backend backend)
+{
+    if (backend != Backend::Postgres || pgTestServer().isEmpty())
+        return;
+    if (!shared_)
+        shared_ = std::make_unique<PgStock>();
+    pg_ = shared_.get();
+    ASSERT_TRUE(pg_->isValid());
+}
+
+Rows BothBackends::runHere(const QString& oracle, const std::map<QString, db::Value>& params)
+{
+    return pg_ ? pg_->run(oracle, params) : run(oracle, params);
+}
+
+QString BothBackends::errorHere(const QString& oracle, const std::map<QString, db::Value>& params)
+{
+    return pg_ ? pg_->errorOf(oracle, params) : errorOf(oracle, params);
+}
+
+std::string BothBackends::shown(const QString& oracle)
+{
+    if (pg_)
+        return pg_->translated(oracle).toStdString();
+    try {
+        return translator_->translate(oracle, db_)->statements.join(u'\n').toStdString();
+    } catch (const db::DbError& e) {
+        return e.message().toStdString();
+    }
+}
+
 } // namespace sqltest

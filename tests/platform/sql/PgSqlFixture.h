@@ -35,4 +35,27 @@ private:
     std::unique_ptr<db::Database> database_;
 };
 
+enum class Backend { Sqlite, Postgres };
+
+// A statement table that runs on either database: SQLite in memory, or
+// PostgreSQL on one scratch database shared by the suite's cases (they
+// only read it).
+class BothBackends : public SqlFixture {
+protected:
+    // Call from SetUp(); for PostgreSQL without a server the test is skipped.
+    void useBackend(Backend backend);
+
+    Rows runHere(const QString& oracle, const std::map<QString, db::Value>& params = {});
+    QString errorHere(const QString& oracle, const std::map<QString, db::Value>& params = {});
+    // The translation, for failure messages.
+    std::string shown(const QString& oracle);
+
+    static void TearDownTestSuite() { shared_.reset(); }
+
+    PgStock* pg_ = nullptr;
+
+private:
+    static inline std::unique_ptr<PgStock> shared_;
+};
+
 } // namespace sqltest
