@@ -97,3 +97,17 @@ int runServerSql(const QString& conninfo, const QString& script)
     }
     return 0;
 }
+
+hostdb::Nls serverConventions(pg_conn* connection)
+{
+    hostdb::Nls nls;
+    hostdb::pg::Result r(PQexec(connection, "SELECT est03.host_nls_parameter('NLS_NUMERIC_CHARACTERS'), "
+                                            "est03.host_nls_parameter('NLS_DATE_FORMAT')"));
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) {
+        if (!PQgetisnull(r.get(), 0, 0))
+            nls.numericCharacters = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        if (!PQgetisnull(r.get(), 0, 1))
+            nls.dateFormat = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
+    }
+    return nls;
+}

@@ -42,6 +42,15 @@ void printRows(db::Query& query, Output& out, const hostdb::Nls& nls)
     }
 }
 
+hostdb::Nls conventions(db::Database& database)
+{
+#ifdef EST03_HAVE_HOSTDB_PG
+    if (database.postgresHandle())
+        return serverConventions(database.postgresHandle());
+#endif
+    return hostdb::sessionConventions(database.handle());
+}
+
 } // namespace
 
 int runSql(const QStringList& args)
@@ -80,23 +89,21 @@ int runSql(const QStringList& args)
         err << "est03-hostdb: sql needs a database file or connection string\n";
         return 2;
     }
-    if (isServerTarget(path)) {
+    const bool server = isServerTarget(path);
+    if (server) {
 #ifdef EST03_HAVE_HOSTDB_PG
-        if (!raw) {
-            err << "est03-hostdb: Oracle-dialect statements on a PostgreSQL server are not available yet; use --raw\n";
-            return 2;
-        }
-        if (!binds.isEmpty()) {
+        if (raw && !binds.isEmpty()) {
             err << "est03-hostdb: --bind needs the Oracle dialect; --raw text goes to the server as it is\n";
             return 2;
         }
-        return runServerSql(path, statementArg.isEmpty() ? QTextStream(stdin).readAll() : statementArg);
+        if (raw)
+            return runServerSql(path, statementArg.isEmpty() ? QTextStream(stdin).readAll() : statementArg);
 #else
         err << "est03-hostdb: this build has no PostgreSQL support\n";
         return 2;
 #endif
     }
-    if (!QFileInfo::exists(path)) {
+    if (!server && !QFileInfo::exists(path)) {
         err << "est03-hostdb: database file " << path << " does not exist\n";
         return 1;
     }
@@ -116,7 +123,9 @@ int runSql(const QStringList& args)
     if (!raw)
         database.setTranslator(std::make_shared<sql::OracleTranslator>());
 #endif
-    database.afterConnect = [](db::Database& d) { hostdb::installRoutines(d.handle()); };
+    // On a server the routines are the server's; the adapter opens the session.
+    if (!server)
+        database.afterConnect = [](db::Database& d) { hostdb::installRoutines(d.handle()); };
     try {
         database.open();
         for (const QString& text : statements) {
@@ -134,9 +143,11 @@ int runSql(const QStringList& args)
             } else {
                 query.open();
                 if (query.fieldCount() > 0)
-                    printRows(query, out, hostdb::sessionConventions(database.handle()));
-                else
+                    printRows(query, out, conventions(database));
+                else if (database.handle())
                     out << "-- " << QString::number(sqlite3_changes(database.handle())) << " row(s) changed\n";
+                else
+                    out << "-- done\n";
                 query.close();
             }
             if (!out.flush())

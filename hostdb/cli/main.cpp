@@ -15,8 +15,12 @@ void usage(QTextStream& out)
            "      The role password comes from the first line of --role-password-file or from the\n"
            "      environment variable EST03_ROLE_PASSWORD; it is stored only as a salted hash.\n"
            "      --fixture makes the tests' small plant, whose clock reads 2026-03-09 10:00.\n"
-           "  est03-hostdb sql FILE [--raw] [--bind NAME[:text|:number|:date]=VALUE]... [STATEMENT]\n"
-           "      Runs Oracle-dialect statements (plain SQLite with --raw) from STATEMENT or standard\n"
+           "  est03-hostdb create CONNECTION-STRING [same options] [--login-role NAME]\n"
+           "      The same plant on a PostgreSQL server (postgresql://... or key=value): the database must\n"
+           "      exist without the host schemas. Makes the NOLOGIN role vorna_user and the module's LOGIN role\n"
+           "      (default est03, NOINHERIT, a member of vorna_user) whose password is the role password.\n"
+           "  est03-hostdb sql FILE|CONNECTION-STRING [--raw] [--bind NAME[:text|:number|:date]=VALUE]... [STATEMENT]\n"
+           "      Runs Oracle-dialect statements (plain SQLite or PostgreSQL with --raw) from STATEMENT or standard\n"
            "      input and prints their rows as tab-separated text with a header line, dates and\n"
            "      numbers in the session's NLS_DATE_FORMAT and NLS_NUMERIC_CHARACTERS.\n";
 }

@@ -1,21 +1,14 @@
 #include "hostdb/postgres/PgConnection.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/PgBackend.h"
 
-#include <QRegularExpression>
 #include <libpq-fe.h>
 #include <vector>
 
 namespace hostdb::pg {
 
-bool isConnectionString(const QString& text)
-{
-    if (text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://")))
-        return true;
-    // key=value pairs: the first word is a keyword followed by '='.
-    static const QRegularExpression keyValue(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
-    return keyValue.match(text).hasMatch();
-}
+bool isConnectionString(const QString& text) { return db::isServerConnectionString(text); }
 
 void ResultDeleter::operator()(pg_result* r) const { PQclear(r); }
 

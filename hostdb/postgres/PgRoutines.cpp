@@ -2,6 +2,7 @@
 #include "hostdb/postgres/PgConnection.h"
 
 #include "platform/db/DbError.h"
+#include "platform/sql/PgSupport.h"
 
 #include <QFile>
 
@@ -51,6 +52,8 @@ void installServerRoutines(Connection& conn, const QList<TableDef>& tables)
 {
     conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS orafce;"));
     conn.exec(resourceText(QStringLiteral(":/hostdb/postgres/sql/session.sql")));
+    // The adapter's own Oracle functions (est03.ora_*), beside the session facts.
+    conn.exec(sql::postgresSupportScript());
     conn.exec(openSessionSql(tables));
     conn.exec(resourceText(QStringLiteral(":/hostdb/postgres/sql/routines.sql")));
 }
