@@ -228,6 +228,29 @@ TEST_F(PgBackend, DetailQueriesRunWhileTheMasterStreams)
     EXPECT_EQ(seen.join(u' '), QStringLiteral("1/10 2/11 3/12 4/13 5/14"));
 }
 
+// A row comes as soon as the server sends it, not when the whole result is
+// there: the last row here takes 30 s to make. (The server holds back what
+// does not fill its send buffer, hence many wide rows ahead of it.)
+TEST_F(PgBackend, RowsArriveOneAtATime)
+{
+    db::Query q(&db_);
+    q.setUniDirectional(true);
+    q.setText(QStringLiteral("SELECT m, repeat('x', 10000) || CAST(pg_sleep(CASE WHEN m = 200 THEN 30 ELSE 0 END) AS text) "
+                             "FROM generate_series(1, 200) m"));
+    const auto start = std::chrono::steady_clock::now();
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    db_.cancelRunningStatement();
+    try {
+        while (!q.eof())
+            q.next();
+        ADD_FAILURE() << "the last row came";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ORA-01013: user requested cancel of current operation"));
+    }
+}
+
 // The master's own error, read off the wire while a detail ran, comes when
 // the master reaches it, and not to the detail.
 TEST_F(PgBackend, AMasterErrorWaitsForTheMaster)
