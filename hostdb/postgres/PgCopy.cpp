@@ -169,7 +169,9 @@ qint64 copyTable(sqlite3* source, pg_conn* target, const TableDef& table)
     for (const ColumnDef& c : table.columns)
         names << c.name;
     const QString columns = names.join(QStringLiteral(", "));
-    const QString copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.qualified(), columns);
+    // FREEZE: the table was made in this transaction, so its rows can be
+    // written frozen and nothing has to visit them again after the load.
+    const QString copy = QStringLiteral("COPY %1 (%2) FROM STDIN WITH (FREEZE)").arg(table.qualified(), columns);
     {
         Result started(PQexec(target, copy.toUtf8().constData()));
         checkResult(target, started.get(), copy);

@@ -17,7 +17,8 @@ namespace hostdb::pg {
 // "YYYY-MM-DD HH:MM:SS", rounded to the nearest second.
 QByteArray timestampText(double day);
 
-// Copies every row of the table; returns the number of rows.
+// Copies every row of the table, which must have been created in the
+// running transaction; returns the number of rows.
 qint64 copyTable(sqlite3* source, pg_conn* target, const TableDef& table);
 
 } // namespace hostdb::pg
