@@ -40,13 +40,15 @@ Conv compareConv(const Expr& x, const Expr& other)
     return Conv::None;
 }
 
+// A number meeting a date (or a date a number) goes through the conversion
+// too, which refuses it with Oracle's error rather than the server's.
 Conv assignConv(const Expr& x, FieldType target)
 {
     if (x.kind == ExprKind::Null)
         return Conv::None;
-    if (isNumeric(target) && isLoose(x))
+    if (isNumeric(target) && (isLoose(x) || isDate(x.type)))
         return Conv::Num;
-    if (isDate(target) && isLoose(x))
+    if (isDate(target) && (isLoose(x) || isNumeric(x.type)))
         return Conv::Date;
     if (target == FieldType::Text && (isNumeric(x.type) || isDate(x.type) || x.kind == ExprKind::Param))
         return Conv::Text;

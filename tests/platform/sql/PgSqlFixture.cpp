@@ -62,16 +62,57 @@ PgStock::PgStock()
     if (!scratch_->isValid()
         || !scratch_->exec(QStringLiteral("CREATE EXTENSION orafce;\n") + sql::postgresSupportScript() + QString::fromUtf8(kStock)))
         return;
+    translator_ = std::make_shared<sql::OracleTranslator>();
+    connect();
+}
+
+void PgStock::connect()
+{
     connection_ = PQconnectdb(scratch_->conninfo().toUtf8().constData());
     if (PQstatus(connection_) != CONNECTION_OK) {
         ADD_FAILURE() << PQerrorMessage(connection_);
         return;
     }
-    translator_ = std::make_shared<sql::OracleTranslator>();
     auto database = std::make_unique<db::Database>(QStringLiteral("PG_%1").arg(scratch_->name()));
     database->setTranslator(translator_);
     database->attachPostgres(connection_);
     database_ = std::move(database);
+}
+
+void PgStock::reconnect()
+{
+    database_.reset();
+    PQfinish(connection_);
+    connection_ = nullptr;
+    connect();
+}
+
+bool PgStock::serverExec(const QString& sql)
+{
+    const QString error = testsupport::execScript(connection_, sql);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString() << " in " << sql.toStdString();
+    return error.isEmpty();
+}
+
+QString PgStock::serverValue(const QString& sql)
+{
+    PGresult* res = PQexec(connection_, sql.toUtf8().constData());
+    QString out;
+    if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) > 0)
+        out = QString::fromUtf8(PQgetvalue(res, 0, 0));
+    else
+        ADD_FAILURE() << PQerrorMessage(connection_) << " in " << sql.toStdString();
+    PQclear(res);
+    return out;
+}
+
+void PgStock::exec(const QString& oracle, const std::map<QString, db::Value>& params)
+{
+    db::Query q(database_.get());
+    q.setText(oracle);
+    for (const auto& [name, value] : params)
+        q.setParam(name, value);
+    q.exec();
 }
 
 PgStock::~PgStock()
@@ -112,6 +153,11 @@ QString PgStock::errorOf(const QString& oracle, const std::map<QString, db::Valu
         return e.message();
     }
     return {};
+}
+
+db::Translation PgStock::translation(const QString& oracle)
+{
+    return *translator_->translatePostgres(oracle, connection_);
 }
 
 QString PgStock::translated(const QString& oracle)

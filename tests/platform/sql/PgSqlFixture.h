@@ -24,11 +24,22 @@ public:
     // As SqlFixture's: the rows of an Oracle statement, cells as text.
     Rows run(const QString& oracle, const std::map<QString, db::Value>& params = {});
     QString errorOf(const QString& oracle, const std::map<QString, db::Value>& params = {});
+    // Runs a statement without rows (DML, a block, SET ROLE).
+    void exec(const QString& oracle, const std::map<QString, db::Value>& params = {});
+    // Runs server SQL on the connection as it is; false (and a failure) on an error.
+    bool serverExec(const QString& sql);
+    // The first cell of server SQL run on the connection as it is.
+    QString serverValue(const QString& sql);
+    // A new connection to the same database, attached afresh.
+    void reconnect();
     // The PostgreSQL text the adapter writes, for failure messages.
     QString translated(const QString& oracle);
+    db::Translation translation(const QString& oracle);
     pg_conn* handle() const { return connection_; }
 
 private:
+    void connect();
+
     std::unique_ptr<PgScratchDatabase> scratch_;
     pg_conn* connection_ = nullptr;
     std::shared_ptr<sql::OracleTranslator> translator_;

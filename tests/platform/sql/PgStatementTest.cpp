@@ -1,0 +1,128 @@
+// The adapter on a PostgreSQL server beyond queries: blocks and DML, the
+// session's private value list, a catalog that follows the database, and
+// SET ROLE. Each test has a database of its own, as they write.
+#include "tests/platform/sql/PgSqlFixture.h"
+
+#include "platform/db/DbError.h"
+#include "platform/sql/PgSupport.h"
+
+#include <libpq-fe.h>
+
+using namespace sqltest;
+
+namespace {
+
+class PgStatements : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (pgTestServer().isEmpty())
+            return;
+        pg_ = std::make_unique<PgStock>();
+        ASSERT_TRUE(pg_->isValid());
+    }
+
+    QString one(const QString& oracle, const std::map<QString, db::Value>& params = {})
+    {
+        return rowsText(pg_->run(oracle, params));
+    }
+
+    std::unique_ptr<PgStock> pg_;
+};
+
+TEST_F(PgStatements, BlockCallsRoutinesAndDmlConvertsAsOracle)
+{
+    pg_->exec(QStringLiteral("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:EMPRESA); END;"), {{QStringLiteral("EMPRESA"), db::Value::fromFloat(7)}});
+    EXPECT_EQ(one(QStringLiteral("SELECT VORNA.PKG_VORNA.GET_EMPRESA FROM DUAL")), QStringLiteral("7"));
+
+    pg_->exec(QStringLiteral("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(1); DELETE VORNA_FIS.INCONSISTENCIA; END;"));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*), VORNA.PKG_VORNA.GET_EMPRESA FROM VORNA_FIS.INCONSISTENCIA")), QStringLiteral("0|1"));
+
+    // A number into a text column, text into a number and a date column.
+    pg_->exec(QStringLiteral("INSERT INTO VORNA.ETIQUETA (ID, CODIGO, PESO, DATA_PRODUCAO) VALUES (:ID, 42, '1.5', '05/03/2024')"),
+              {{QStringLiteral("ID"), db::Value::fromInteger(9)}});
+    pg_->exec(QStringLiteral("UPDATE VORNA.ETIQUETA SET PESO = PESO + '1', TIPO = '' WHERE ID = 9"));
+    EXPECT_EQ(one(QStringLiteral("SELECT CODIGO, PESO, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY'), NVL(TIPO, 'null') FROM VORNA.ETIQUETA WHERE ID = 9")),
+              QStringLiteral("42|2.5|05/03/2024|null"));
+}
+
+TEST_F(PgStatements, BadInputIsRefusedAndLeavesTheRowsAsTheyWere)
+{
+    const QString before = one(QStringLiteral("SELECT ID, PESO FROM VORNA.ETIQUETA ORDER BY ID"));
+    const struct {
+        const char* oracle;
+        const char* error;
+    } cases[] = {
+        {"INSERT INTO VORNA.ETIQUETA (ID, PESO) VALUES (9, 'x1')", "ORA-01722"},
+        {"UPDATE VORNA.ETIQUETA SET PESO = 'x' WHERE ID = 1", "ORA-01722"},
+        {"UPDATE VORNA.ETIQUETA SET DATA_PRODUCAO = 5 WHERE ID = 1", "ORA-00932"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        try {
+            pg_->exec(QString::fromUtf8(c.oracle));
+        } catch (const db::DbError& e) {
+            error = e.message();
+        }
+        EXPECT_TRUE(error.startsWith(QLatin1String(c.error))) << c.oracle << ": " << error.toStdString();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT ID, PESO FROM VORNA.ETIQUETA ORDER BY ID")), before);
+}
+
+// The session's TEMP table stands for the host's value list, for this
+// connection alone; the catalog finds it also when it came after the
+// catalog was read.
+TEST_F(PgStatements, SessionValueListShadowsTheHostTable)
+{
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM VORNA.CLAUSULA_IN")), QStringLiteral("2"));
+    ASSERT_TRUE(pg_->serverExec(QStringLiteral(
+        "CREATE FUNCTION est03.open_session() RETURNS void LANGUAGE plpgsql AS $$ BEGIN"
+        " CREATE TEMP TABLE IF NOT EXISTS clausula_in (LIKE vorna.clausula_in); END $$")));
+    pg_->reconnect(); // attaching opens the session
+
+    pg_->exec(QStringLiteral("INSERT INTO VORNA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:K, 12)"), {{QStringLiteral("K"), db::Value::fromInteger(5)}});
+    EXPECT_EQ(one(QStringLiteral("SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO IN (SELECT CARACTER FROM VORNA.CLAUSULA_IN WHERE CHAVE = 5)")),
+              QStringLiteral("2"));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM CLAUSULA_IN")), QStringLiteral("1"));
+    EXPECT_EQ(pg_->serverValue(QStringLiteral("SELECT count(*) FROM vorna.clausula_in")), QStringLiteral("2"));
+    pg_->reconnect(); // another session: its own empty list
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM VORNA.CLAUSULA_IN")), QStringLiteral("0"));
+}
+
+TEST_F(PgStatements, CatalogTypesTablesMadeAfterItWasRead)
+{
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM DUAL")), QStringLiteral("1"));
+    ASSERT_TRUE(pg_->serverExec(QStringLiteral(
+        "CREATE TABLE vorna.nova (d timestamp(0), n numeric(10,0), f numeric(12,3), i integer, t varchar(5), c char(2), b bytea);"
+        "INSERT INTO vorna.nova VALUES ('2024-01-05 10:00', 7, 1.5, 3, '12', 'ab', '\\x01')")));
+    const auto translation = pg_->translation(QStringLiteral("SELECT * FROM VORNA.NOVA"));
+    using db::FieldType;
+    EXPECT_EQ(translation.columnNames, QStringList({"D", "N", "F", "I", "T", "C", "B"}));
+    EXPECT_EQ(translation.columnTypes, (std::vector<FieldType>{FieldType::DateTime, FieldType::Float, FieldType::Float, FieldType::Integer,
+                                                               FieldType::Text, FieldType::Text, FieldType::Blob}));
+    // Known types convert the other side: text as a date, text as a number.
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM VORNA.NOVA WHERE D > '01/01/2024' AND T = 12.0 AND N || 'x' = '7x'")),
+              QStringLiteral("1"));
+}
+
+TEST_F(PgStatements, SetRoleSendsNoPasswordAndTheServerChecksTheRole)
+{
+    const QString text = QStringLiteral("SET ROLE EST03_SEM_PAPEL IDENTIFIED BY \"Secret29ABC\"");
+    EXPECT_EQ(pg_->translation(text).statements, QStringList{QStringLiteral("SET ROLE \"est03_sem_papel\"")});
+    QString error;
+    try {
+        pg_->exec(text);
+    } catch (const db::DbError& e) {
+        error = e.message() + e.statement();
+    }
+    EXPECT_TRUE(error.contains(QLatin1String("est03_sem_papel"))) << error.toStdString(); // no such role
+    EXPECT_FALSE(error.contains(QLatin1String("Secret29ABC"))) << error.toStdString();
+}
+
+TEST_F(PgStatements, SupportScriptRunsAgainOverItself)
+{
+    EXPECT_TRUE(pg_->serverExec(sql::postgresSupportScript()));
+    EXPECT_EQ(one(QStringLiteral("SELECT 'x' || 0.5 FROM DUAL")), QStringLiteral("x.5"));
+}
+
+} // namespace
