@@ -22,6 +22,7 @@ int schemaCount(Connection& conn)
 struct PlantCase {
     const char* name;
     hostdb::CreateOptions options;
+    friend void PrintTo(const PlantCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SamePlant : public testing::TestWithParam<PlantCase> {};

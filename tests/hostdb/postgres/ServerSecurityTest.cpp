@@ -6,6 +6,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace hostdb::pg;
@@ -46,7 +48,26 @@ TEST(ServerSecurity, TheModuleRoleReadsStockOnlyThroughItsGroupRole)
               QStringLiteral("ffff") + u't');
     EXPECT_EQ(text(attributes, 0, 5), QStringLiteral("SCRAM-SHA-256$"));
 
-    Connection module(testsupport::withConnectionOption(scratch.conninfo(), QStringLiteral("user"), role.name()));
+    // The module logs in with its password from a password file, as an
+    // installation keeps it; a wrong one is refused where the server asks.
+    QTemporaryDir folder;
+    const auto moduleLogin = [&](const QString& password) {
+        const QString path = folder.filePath(password);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        file.write(QStringLiteral("*:*:*:%1:%2\n").arg(role.name(), password).toUtf8());
+        file.close();
+        return testsupport::withConnectionOption(
+            testsupport::withConnectionOption(scratch.conninfo(), QStringLiteral("user"), role.name()),
+            QStringLiteral("passfile"), path);
+    };
+    try {
+        Connection wrong(moduleLogin(QStringLiteral("not-the-password")));
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("password authentication failed"))) << e.message().toStdString();
+    }
+    Connection module(moduleLogin(options.plant.settings.rolePassword));
     // The session facts are there at once; the stock is not.
     module.exec(QStringLiteral("SELECT est03.open_session(), est03.host_sysdate(), est03.host_user()"));
     EXPECT_EQ(refusal(module, QStringLiteral("SELECT count(*) FROM vorna.v_posicao_etiqueta")), 42501);
