@@ -12,7 +12,9 @@
 
 #include "platform/sql/FunctionTable.h"
 #include "platform/sql/Nesting.h"
+#include "platform/sql/OracleFormats.h"
 #include "platform/sql/PgFunctions.h"
+#include "platform/sql/PgMasks.h"
 #include "platform/sql/QueryShape.h"
 
 namespace sql {
@@ -640,6 +642,14 @@ private:
             concatenation({e.args[0].get(), e.args[1].get()});
             return;
         }
+        if (name == u"TO_DATE" && e.args.size() == 2) {
+            o_ += QStringLiteral("est03.ora_to_date(");
+            text(*e.args[0]);
+            o_ += QStringLiteral(", ");
+            mask(*e.args[1], true);
+            o_ += u')';
+            return;
+        }
         if (name == u"GREATEST" || name == u"LEAST") {
             greatestOrLeast(e, name == u"GREATEST");
             return;
@@ -706,14 +716,14 @@ private:
                 o_ += u')';
                 return;
             }
-            o_ += trunc ? QStringLiteral("oracle.trunc((") : QStringLiteral("oracle.round((");
+            o_ += trunc ? QStringLiteral("est03.ora_trunc_date(") : QStringLiteral("est03.ora_round_date(");
             expr(x);
-            o_ += QStringLiteral(")::timestamp");
-            if (e.args.size() > 1) {
-                o_ += QStringLiteral(", ");
+            o_ += QStringLiteral(", ");
+            if (e.args.size() > 1)
                 text(*e.args[1]);
-            }
-            o_ += QStringLiteral(")::timestamp(0)");
+            else
+                o_ += QStringLiteral("'DD'");
+            o_ += u')';
             return;
         }
         o_ += trunc ? QStringLiteral("trunc(") : QStringLiteral("round(");
@@ -739,8 +749,17 @@ private:
         else
             converted(x, Conv::Num);
         o_ += QStringLiteral(", ");
-        text(*e.args[1]);
+        mask(*e.args[1], isDate(x.type) || (!isNumeric(x.type) && e.args[1]->kind == ExprKind::String && isDateFormat(e.args[1]->text)));
         o_ += u')';
+    }
+
+    // A format argument; a written date mask in the server's form.
+    void mask(const Expr& m, bool dateMask)
+    {
+        if (dateMask && m.kind == ExprKind::String)
+            o_ += literal(pgDateMask(m.text)) + QStringLiteral("::text");
+        else
+            text(m);
     }
 
     void trim(const Expr& e)

@@ -57,16 +57,45 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT nullif(v, '') $$;
 CREATE OR REPLACE FUNCTION est03.ora_text(v timestamp) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT to_char(v, 'DD/MM/YYYY') $$;
 
--- TO_DATE(text[, mask]); without a mask the session's date format.
+-- TO_DATE(text[, mask]); without a mask the session's date format. The
+-- mask is in the server's form (the adapter rewrites a written one). Text
+-- left over after the mask is an error: the value printed back with the
+-- mask holds no fewer letters and digits than the text, else some were not read.
 CREATE OR REPLACE FUNCTION est03.ora_to_date(v text, mask text DEFAULT 'DD/MM/YYYY') RETURNS timestamp(0)
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+    r timestamp(0);
 BEGIN
     IF v IS NULL OR v = '' OR mask IS NULL THEN
         RETURN NULL;
     END IF;
-    RETURN oracle.to_date(v, mask)::timestamp(0);
-EXCEPTION WHEN data_exception THEN
-    RAISE EXCEPTION 'ORA-01861: literal does not match format string' USING ERRCODE = '22007';
+    BEGIN
+        r := oracle.to_date(v, mask)::timestamp(0);
+    EXCEPTION WHEN data_exception THEN
+        RAISE EXCEPTION 'ORA-01861: literal does not match format string' USING ERRCODE = '22007';
+    END;
+    IF length(regexp_replace(v, '[^[:alnum:]]', '', 'g')) > length(regexp_replace(to_char(r, mask), '[^[:alnum:]]', '', 'g')) THEN
+        RAISE EXCEPTION 'ORA-01830: date format picture ends before converting entire input string' USING ERRCODE = '22007';
+    END IF;
+    RETURN r;
+END $$;
+
+-- TRUNC(date, unit) and ROUND(date, unit) are orafce's, with Oracle's error
+-- for a unit it does not know.
+CREATE OR REPLACE FUNCTION est03.ora_trunc_date(d timestamp, unit text) RETURNS timestamp(0)
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+BEGIN
+    RETURN oracle.trunc(d, unit)::timestamp(0);
+EXCEPTION WHEN invalid_datetime_format THEN
+    RAISE EXCEPTION 'ORA-01899: bad precision specifier' USING ERRCODE = '22023';
+END $$;
+
+CREATE OR REPLACE FUNCTION est03.ora_round_date(d timestamp, unit text) RETURNS timestamp(0)
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+BEGIN
+    RETURN oracle.round(d, unit)::timestamp(0);
+EXCEPTION WHEN invalid_datetime_format THEN
+    RAISE EXCEPTION 'ORA-01899: bad precision specifier' USING ERRCODE = '22023';
 END $$;
 
 CREATE OR REPLACE FUNCTION est03.ora_date(v text) RETURNS timestamp(0)

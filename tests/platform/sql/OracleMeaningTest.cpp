@@ -307,22 +307,7 @@ const Case kCases[] = {
     {"MultibyteTextPastTheLongestVarcharInBytes", "SELECT LENGTH(RPAD('é', 2001, 'é')) FROM DUAL", "ORA-01489"},
     {"ListaggWithoutWithinGroup", "SELECT LISTAGG(V.ID, ',') FROM VORNA.ETIQUETA V", "ORA-02000"},
 
-    {"ProductFilterWithDecode",
-     "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = DECODE(:P, 0, V.CODIGO, :P) ORDER BY 1", "1 / 3"},
-};
-
-// Under the installation's conventions: "," as the decimal character, "."
-// as the group one, dates as DD/MM/YYYY HH24:MI:SS, and the database's clock
-// at 01/03/2024 10:00 (the fixture's SYSDATE).
-const Case kSessionCases[] = {
     // Date masks.
-    {"YyTakesTheCurrentCenturyRrTheNearest",
-     "SELECT TO_CHAR(TO_DATE('01/01/95','DD/MM/YY'),'YYYY'), TO_CHAR(TO_DATE('01/01/95','DD/MM/RR'),'YYYY'), "
-     "TO_CHAR(TO_DATE('01/01/49','DD/MM/RR'),'YYYY'), TO_CHAR(TO_DATE('01/01/1995','DD/MM/YY'),'YYYY') FROM DUAL",
-     "2095|1995|2049|1995"},
-    {"MissingElementsDefaultToTheClocksYearAndMonth",
-     "SELECT TO_CHAR(TO_DATE('05/07','DD/MM'),'DD/MM/YYYY'), TO_CHAR(TO_DATE('2020','YYYY'),'DD/MM/YYYY') FROM DUAL",
-     "05/07/2024|01/03/2020"},
     {"FmDropsPaddingAndTogglesBack",
      "SELECT TO_CHAR(TO_DATE('05/03/2024 08:07','DD/MM/YYYY HH24:MI'),'FMDD/MM/YYYY HH24:MI'), "
      "'[' || TO_CHAR(TO_DATE('05/03/2024','DD/MM/YYYY'),'Month') || ']', "
@@ -345,6 +330,22 @@ const Case kSessionCases[] = {
     {"UnknownTruncUnit", "SELECT TRUNC(SYSDATE, 'XX') FROM DUAL", "ORA-01899"},
     {"TextLeftOverAfterTheMask", "SELECT TO_DATE('05/03/2024 10', 'DD/MM/YYYY') FROM DUAL", "ORA-01830"},
 
+    {"ProductFilterWithDecode",
+     "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = DECODE(:P, 0, V.CODIGO, :P) ORDER BY 1", "1 / 3"},
+};
+
+// Under the installation's conventions: "," as the decimal character, "."
+// as the group one, dates as DD/MM/YYYY HH24:MI:SS, and the database's clock
+// at 01/03/2024 10:00 (the fixture's SYSDATE).
+const Case kSessionCases[] = {
+    // Date masks.
+    {"YyTakesTheCurrentCenturyRrTheNearest",
+     "SELECT TO_CHAR(TO_DATE('01/01/95','DD/MM/YY'),'YYYY'), TO_CHAR(TO_DATE('01/01/95','DD/MM/RR'),'YYYY'), "
+     "TO_CHAR(TO_DATE('01/01/49','DD/MM/RR'),'YYYY'), TO_CHAR(TO_DATE('01/01/1995','DD/MM/YY'),'YYYY') FROM DUAL",
+     "2095|1995|2049|1995"},
+    {"MissingElementsDefaultToTheClocksYearAndMonth",
+     "SELECT TO_CHAR(TO_DATE('05/07','DD/MM'),'DD/MM/YYYY'), TO_CHAR(TO_DATE('2020','YYYY'),'DD/MM/YYYY') FROM DUAL",
+     "05/07/2024|01/03/2020"},
     // The session's numeric characters and date format.
     {"NumberFormatDAndGAreTheSessions",
      "SELECT TO_CHAR(12.5, '990D00'), TO_CHAR(1234.5, '9G999D99'), TO_CHAR(1234.5, '9,999.99'), TO_CHAR(-3, 'FM990D0') FROM DUAL",
