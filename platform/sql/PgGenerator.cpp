@@ -643,6 +643,9 @@ private:
             return;
         }
         if (name == u"TO_DATE" && e.args.size() == 2) {
+            if (e.args[1]->kind == ExprKind::String && !pgReadsDateMask(e.args[1]->text))
+                unsupported(QStringLiteral("TO_DATE mask without a four-digit year and a month (%1) on PostgreSQL").arg(e.args[1]->text),
+                            e.args[1]->pos);
             o_ += QStringLiteral("est03.ora_to_date(");
             text(*e.args[0]);
             o_ += QStringLiteral(", ");

@@ -1,6 +1,7 @@
 // Rewrites an Oracle date mask element by element.
 #include "platform/sql/PgMasks.h"
 
+#include <QStringList>
 #include <QStringView>
 
 namespace sql {
@@ -22,6 +23,58 @@ const Element kElements[] = {
 };
 
 } // namespace
+
+namespace {
+
+// The mask's elements, upper case, quoted text left out; empty when it
+// holds something that is no element.
+QStringList elementsOf(const QString& oracleMask)
+{
+    const QString up = oracleMask.toUpper();
+    QStringList out;
+    qsizetype i = 0;
+    while (i < up.size()) {
+        if (up[i] == u'"') {
+            const qsizetype end = up.indexOf(u'"', i + 1);
+            if (end < 0)
+                return {};
+            i = end + 1;
+            continue;
+        }
+        const Element* found = nullptr;
+        for (const Element& e : kElements) {
+            if (QStringView(up).mid(i).startsWith(QLatin1String(e.oracle))) {
+                found = &e;
+                break;
+            }
+        }
+        if (!found) {
+            if (up[i].isLetterOrNumber())
+                return {};
+            ++i;
+            continue;
+        }
+        out << QString::fromLatin1(found->oracle);
+        i += qsizetype(qstrlen(found->oracle));
+    }
+    return out;
+}
+
+} // namespace
+
+bool pgReadsDateMask(const QString& oracleMask)
+{
+    const QStringList elements = elementsOf(oracleMask);
+    if (elements.contains(QStringLiteral("J")))
+        return true;
+    auto any = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (elements.contains(QLatin1String(n)))
+                return true;
+        return false;
+    };
+    return any({"YYYY", "RRRR", "SYYYY"}) && !any({"YYY", "YY", "RR", "Y"}) && any({"MM", "MON", "MONTH", "DDD"});
+}
 
 QString pgDateMask(const QString& oracleMask)
 {

@@ -12,4 +12,10 @@ namespace sql {
 // something that is no date element (the server then reads it as it will).
 QString pgDateMask(const QString& oracleMask);
 
+// True when the server reads text with this mask as Oracle does. Oracle
+// takes the year and month a mask leaves out from the clock and puts a
+// two-digit year in a century of its own choosing; the server does
+// neither, so such a mask is refused there.
+bool pgReadsDateMask(const QString& oracleMask);
+
 } // namespace sql

@@ -119,6 +119,18 @@ TEST_F(PgStatements, SetRoleSendsNoPasswordAndTheServerChecksTheRole)
     EXPECT_FALSE(error.contains(QLatin1String("Secret29ABC"))) << error.toStdString();
 }
 
+// Oracle fills in the year and month a mask leaves out from the clock and
+// picks a century for a two-digit year; the server does neither.
+TEST_F(PgStatements, DateMasksTheServerReadsOtherwiseAreRefused)
+{
+    for (const char* mask : {"DD/MM/YY", "DD/MM/RR", "DD/MM", "YYYY", "HH24:MI", "DD/MM/YYY"}) {
+        const QString error = pg_->errorOf(QStringLiteral("SELECT TO_DATE('01/01/95', '%1') FROM DUAL").arg(QLatin1String(mask)));
+        EXPECT_TRUE(error.contains(QLatin1String("on PostgreSQL"))) << mask << ": " << error.toStdString();
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT TO_CHAR(TO_DATE('1995 03 01', 'RRRR MM DD'), 'DD/MM/RR'), TO_CHAR(TO_DATE('2460375', 'J'), 'DD/MM/YYYY') FROM DUAL")),
+              QStringLiteral("01/03/95|05/03/2024"));
+}
+
 TEST_F(PgStatements, SupportScriptRunsAgainOverItself)
 {
     EXPECT_TRUE(pg_->serverExec(sql::postgresSupportScript()));
