@@ -48,6 +48,13 @@ const char* const kColumns =
     "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute"
     " WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped ORDER BY attnum";
 
+QString quoted(const QString& name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
 } // namespace
 
 db::FieldType fieldTypeOfPgType(const QString& pgType)
@@ -74,15 +81,16 @@ PgCatalog::PgCatalog(pg_conn* connection) : conn_(connection)
     for (int r = 0; r < list.rows(); ++r) {
         const QString schema = list.text(r, 0);
         const QString name = list.text(r, 1);
-        const Entry entry{schema + u'.' + name, list.text(r, 2)};
+        const Entry entry{quoted(schema) + u'.' + quoted(name), list.text(r, 2)};
         if (list.text(r, 3) == u"t") {
             temporary_.insert(name.toLower(), entry);
             continue;
         }
-        objects_.insert(entry.qualified.toLower(), entry);
+        const QString key = schema.toLower() + u'.' + name.toLower();
+        objects_.insert(key, entry);
         auto it = suffixes_.find(name.toLower());
         if (it == suffixes_.end())
-            suffixes_.insert(name.toLower(), entry.qualified.toLower());
+            suffixes_.insert(name.toLower(), key);
         else
             it->clear(); // two schemas hold it: the short name is ambiguous
     }
@@ -118,10 +126,10 @@ QString PgCatalog::sqliteName(const QStringList& name) const
 {
     if (const Entry* e = entryOf(name))
         return e->qualified;
-    QStringList lower;
+    QStringList parts;
     for (const QString& p : name)
-        lower << p.toLower();
-    return lower.join(u'.');
+        parts << quoted(p == p.toUpper() ? p.toLower() : p);
+    return parts.join(u'.');
 }
 
 const CatalogObject* PgCatalog::find(const QStringList& name)

@@ -20,13 +20,14 @@ public:
     explicit PgCatalog(pg_conn* connection);
 
     const CatalogObject* find(const QStringList& name) override;
-    // "schema.name" as the server stores them.
+    // "schema"."name" as the server stores them, quoted; an Oracle name the
+    // catalog does not know, quoted part by part.
     QString sqliteName(const QStringList& name) const override;
     bool isStale() const override;
 
 private:
     struct Entry {
-        QString qualified; // schema.name as stored
+        QString qualified; // "schema"."name" as stored, quoted
         QString oid;
     };
     const Entry* entryOf(const QStringList& name) const;

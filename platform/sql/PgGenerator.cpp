@@ -71,14 +71,19 @@ QString literal(const QString& text)
     return u'\'' + t + u'\'';
 }
 
-// An object the catalog found is "schema.name" as stored; anything else
-// (a WITH entry, a name the catalog does not know) is an Oracle name.
-QString objectName(const QString& name)
+// A table reference's object: a WITH entry by its Oracle name, anything
+// else as the catalog wrote it (quoted, schema and name).
+QString objectName(const TableRef& t)
 {
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot <= 0)
-        return pgIdent(name);
-    return quoted(name.left(dot)) + u'.' + quoted(name.mid(dot + 1));
+    if (t.sqliteName.isEmpty()) { // not analysed: the name as written
+        QStringList parts;
+        for (const QString& p : t.name)
+            parts << pgIdent(p);
+        return parts.join(u'.');
+    }
+    if (t.name.size() == 1 && t.sqliteName == t.name.first())
+        return pgIdent(t.sqliteName);
+    return t.sqliteName;
 }
 
 // SCHEMA.PACKAGE.ROUTINE is schema.package__routine; SCHEMA.ROUTINE is schema.routine.
@@ -102,7 +107,7 @@ public:
         case Statement::Kind::Insert: insert(s); break;
         case Statement::Kind::Update: update(s); break;
         case Statement::Kind::Delete:
-            o_ += QStringLiteral("DELETE FROM ") + objectName(s.table.sqliteName) + QStringLiteral(" AS ") + pgIdent(alias(s.table));
+            o_ += QStringLiteral("DELETE FROM ") + objectName(s.table) + QStringLiteral(" AS ") + pgIdent(alias(s.table));
             where(s.where);
             break;
         case Statement::Kind::Block:
@@ -141,7 +146,7 @@ private:
 
     void insert(const Statement& s)
     {
-        o_ += QStringLiteral("INSERT INTO ") + objectName(s.table.sqliteName);
+        o_ += QStringLiteral("INSERT INTO ") + objectName(s.table);
         if (!s.columns.isEmpty()) {
             o_ += QStringLiteral(" (");
             for (int i = 0; i < s.columns.size(); ++i)
@@ -165,7 +170,7 @@ private:
 
     void update(const Statement& s)
     {
-        o_ += QStringLiteral("UPDATE ") + objectName(s.table.sqliteName) + QStringLiteral(" AS ") + pgIdent(alias(s.table)) + QStringLiteral(" SET ");
+        o_ += QStringLiteral("UPDATE ") + objectName(s.table) + QStringLiteral(" AS ") + pgIdent(alias(s.table)) + QStringLiteral(" SET ");
         for (std::size_t i = 0; i < s.sets.size(); ++i) {
             if (i)
                 o_ += QStringLiteral(", ");
@@ -412,7 +417,7 @@ private:
         if (t.isDual)
             o_ += QStringLiteral("(SELECT 'X'::varchar(1) AS \"dummy\")");
         else
-            o_ += objectName(t.sqliteName);
+            o_ += objectName(t);
         o_ += QStringLiteral(" AS ") + pgIdent(alias(t));
     }
 

@@ -131,6 +131,16 @@ TEST_F(PgStatements, DateMasksTheServerReadsOtherwiseAreRefused)
               QStringLiteral("01/03/95|05/03/2024"));
 }
 
+// A quoted name is one name whatever it holds.
+TEST_F(PgStatements, QuotedNamesStayWhole)
+{
+    ASSERT_TRUE(pg_->serverExec(QStringLiteral("CREATE TABLE vorna.\"a.b\" (\"n\"\"x\" numeric); INSERT INTO vorna.\"a.b\" VALUES (4)")));
+    EXPECT_EQ(one(QStringLiteral("SELECT T.\"N\"\"x\" FROM VORNA.\"a.b\" T")), QStringLiteral("4"));
+    const QString error = pg_->errorOf(QStringLiteral("SELECT COUNT(*) FROM \"x\"\"; DROP TABLE vorna.etiqueta; --\""));
+    EXPECT_TRUE(error.contains(QLatin1String("does not exist"))) << error.toStdString();
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM VORNA.ETIQUETA")), QStringLiteral("3"));
+}
+
 TEST_F(PgStatements, SupportScriptRunsAgainOverItself)
 {
     EXPECT_TRUE(pg_->serverExec(sql::postgresSupportScript()));
