@@ -66,6 +66,9 @@ const Case kCases[] = {
      "WHERE V.ID_ORDEM = O.ID_ORDEM_VENDA(+) ORDER BY V.ID",
      "Contrato A / Sem / Contrato B"},
     {"Nvl", "SELECT NVL(V.PESO, 0) FROM VORNA.ETIQUETA V ORDER BY V.ID", "2.5 / 0 / 4"},
+    {"Nvl2TakesTheTypeOfItsFirstResult",
+     "SELECT NVL2(V.PESO, 'com', 'sem'), NVL2(V.ID_ORDEM, V.ID_ORDEM, '0') + 1 FROM VORNA.ETIQUETA V ORDER BY V.ID",
+     "com|11 / sem|1 / com|21"},
     {"EmptyLiteralIsNull", "SELECT COUNT(*), NVL('', 'was null') FROM DUAL WHERE '' IS NULL", "1|was null"},
     {"EmptyFunctionResultsAreNull",
      "SELECT NVL(SUBSTR('abc', 5), 'n'), NVL(TRIM('   '), 'n'), NVL(REPLACE('aa', 'a'), 'n'), NVL(LPAD('a', 0), 'n') FROM DUAL",
@@ -82,6 +85,11 @@ const Case kCases[] = {
      "SELECT TO_DATE('05/03/2024','DD/MM/YYYY') - TO_DATE('28/02/2024','DD/MM/YYYY'), "
      "TO_CHAR(TO_DATE('28/02/2024','DD/MM/YYYY') + 2, 'DD/MM/YYYY'), TO_CHAR(TO_DATE('01/03/2024','DD/MM/YYYY') - 1, 'DD/MM/YYYY') FROM DUAL",
      "6|01/03/2024|29/02/2024"},
+    {"DateDifferenceKeepsTheTimeOfDay",
+     "SELECT TO_DATE('02/03/2024 18:00','DD/MM/YYYY HH24:MI') - TO_DATE('01/03/2024 06:00','DD/MM/YYYY HH24:MI'), "
+     "TO_CHAR(TO_DATE('01/03/2024 06:00','DD/MM/YYYY HH24:MI') + 1.5, 'DD/MM HH24:MI'), "
+     "TO_CHAR(V.DATA_PRODUCAO - 0.25, 'DD/MM HH24:MI') FROM VORNA.ETIQUETA V WHERE V.ID = 1",
+     "1.5|02/03 18:00|10/01 02:30"},
     {"ToCharOfDate",
      "SELECT TO_CHAR(V.DATA_PRODUCAO, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(V.DATA_PRODUCAO, 'YYYYMMDD'), TO_CHAR(V.DATA_PRODUCAO, 'MM/YYYY') "
      "FROM VORNA.ETIQUETA V WHERE V.ID = 1",
