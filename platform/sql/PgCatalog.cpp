@@ -12,10 +12,11 @@ namespace {
 // One result, cleared when it goes out of scope.
 class PgResult {
 public:
-    PgResult(pg_conn* conn, const char* sql, const QByteArray& param = {})
+    PgResult(pg_conn* conn, const char* sql)
     {
-        const char* values[1] = {param.constData()};
-        res_ = param.isNull() ? PQexec(conn, sql) : PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0);
+        if (PQtransactionStatus(conn) == PQTRANS_ACTIVE) // a command would take the other's rows
+            throw db::DbError(1, QStringLiteral("Cannot read the database's catalog while another statement's rows are arriving"));
+        res_ = PQexec(conn, sql);
         if (PQresultStatus(res_) != PGRES_TUPLES_OK) {
             const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
             PQclear(res_);
@@ -33,6 +34,7 @@ private:
     PGresult* res_ = nullptr;
 };
 
+// The tables and views of the host's schemas and this session's TEMP ones.
 const char* const kObjects =
     "SELECT n.nspname, c.relname, c.oid::text, n.oid = pg_my_temp_schema() FROM pg_class c"
     " JOIN pg_namespace n ON n.oid = c.relnamespace"
@@ -44,9 +46,15 @@ const char* const kObjects =
 const char* const kSignature =
     "SELECT count(*)::text || ':' || coalesce(max(oid::int8), 0)::text FROM pg_class WHERE relkind IN ('r', 'v', 'm', 'p', 'f')";
 
+// Every column of those objects at once: a statement may be prepared while
+// another one's rows are still arriving, when no command can go out.
 const char* const kColumns =
-    "SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute"
-    " WHERE attrelid = $1::oid AND attnum > 0 AND NOT attisdropped ORDER BY attnum";
+    "SELECT a.attrelid::text, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a"
+    " JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace"
+    " WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') AND a.attnum > 0 AND NOT a.attisdropped"
+    " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%'"
+    " AND (n.nspname NOT LIKE 'pg_temp%' OR n.oid = pg_my_temp_schema())"
+    " ORDER BY a.attrelid, a.attnum";
 
 QString quoted(const QString& name)
 {
@@ -94,6 +102,26 @@ PgCatalog::PgCatalog(pg_conn* connection) : conn_(connection)
         else
             it->clear(); // two schemas hold it: the short name is ambiguous
     }
+    readColumns();
+}
+
+void PgCatalog::readColumns()
+{
+    QHash<QString, QString> names; // oid -> "schema"."name"
+    for (const Entry& e : std::as_const(objects_))
+        names.insert(e.oid, e.qualified);
+    for (const Entry& e : std::as_const(temporary_))
+        names.insert(e.oid, e.qualified);
+    QHash<QString, CatalogObject> objects;
+    const PgResult columns(conn_, kColumns);
+    for (int r = 0; r < columns.rows(); ++r) {
+        const QString oid = columns.text(r, 0);
+        CatalogObject& obj = objects[oid];
+        obj.sqliteName = names.value(oid);
+        obj.columns.push_back({columns.text(r, 1), fieldTypeOfPgType(columns.text(r, 2))});
+    }
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+        loaded_.insert(it.key(), std::make_shared<const CatalogObject>(std::move(it.value())));
 }
 
 QString PgCatalog::signature() const
@@ -140,20 +168,7 @@ const CatalogObject* PgCatalog::find(const QStringList& name)
 
 const CatalogObject* PgCatalog::load(const Entry& entry)
 {
-    if (auto it = loaded_.constFind(entry.oid); it != loaded_.cend())
-        return it->get();
-    CatalogObject obj;
-    obj.sqliteName = entry.qualified;
-    const PgResult columns(conn_, kColumns, entry.oid.toUtf8());
-    for (int r = 0; r < columns.rows(); ++r)
-        obj.columns.push_back({columns.text(r, 0), fieldTypeOfPgType(columns.text(r, 1))});
-    if (obj.columns.empty()) {
-        loaded_.insert(entry.oid, nullptr);
-        return nullptr;
-    }
-    auto shared = std::make_shared<const CatalogObject>(std::move(obj));
-    loaded_.insert(entry.oid, shared);
-    return shared.get();
+    return loaded_.value(entry.oid).get(); // null: an object without columns
 }
 
 } // namespace sql

@@ -15,8 +15,9 @@ db::FieldType fieldTypeOfPgType(const QString& pgType);
 
 class PgCatalog final : public SchemaCatalog {
 public:
-    // Reads the list of tables and views; throws db::DbError when the
-    // server does not answer.
+    // Reads the tables and views and all their columns at once; throws
+    // db::DbError when the server does not answer, or while another
+    // statement's rows are arriving on the connection.
     explicit PgCatalog(pg_conn* connection);
 
     const CatalogObject* find(const QStringList& name) override;
@@ -32,6 +33,7 @@ private:
     };
     const Entry* entryOf(const QStringList& name) const;
     const CatalogObject* load(const Entry& entry);
+    void readColumns();
     QString signature() const;
 
     pg_conn* conn_;
@@ -39,7 +41,7 @@ private:
     QHash<QString, Entry> objects_;    // lower-case "schema.name"
     QHash<QString, Entry> temporary_;  // lower-case name of this session's TEMP tables
     QHash<QString, QString> suffixes_; // lower-case name -> "schema.name"; empty when ambiguous
-    QHash<QString, std::shared_ptr<const CatalogObject>> loaded_; // by oid; null: no columns
+    QHash<QString, std::shared_ptr<const CatalogObject>> loaded_; // by oid
 };
 
 } // namespace sql

@@ -36,6 +36,7 @@ public:
     QString translated(const QString& oracle);
     db::Translation translation(const QString& oracle);
     pg_conn* handle() const { return connection_; }
+    db::Database* database() const { return database_.get(); }
 
 private:
     void connect();

@@ -4,6 +4,7 @@
 #include "tests/platform/sql/PgSqlFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/sql/PgSupport.h"
 
 #include <libpq-fe.h>
@@ -129,6 +130,22 @@ TEST_F(PgStatements, DateMasksTheServerReadsOtherwiseAreRefused)
     }
     EXPECT_EQ(one(QStringLiteral("SELECT TO_CHAR(TO_DATE('1995 03 01', 'RRRR MM DD'), 'DD/MM/RR'), TO_CHAR(TO_DATE('2460375', 'J'), 'DD/MM/YYYY') FROM DUAL")),
               QStringLiteral("01/03/95|05/03/2024"));
+}
+
+// A detail query is prepared while the master's rows are still arriving.
+TEST_F(PgStatements, TranslatesWhileAnotherQueryStreams)
+{
+    ASSERT_TRUE(pg_->serverExec(QStringLiteral("CREATE TABLE vorna.muitos AS SELECT g AS n FROM generate_series(1, 20000) g")));
+    db::Query master(pg_->database());
+    master.setUniDirectional(true);
+    master.setText(QStringLiteral("SELECT N FROM VORNA.MUITOS ORDER BY N"));
+    master.open();
+    ASSERT_FALSE(master.eof());
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM VORNA_MAT.CAMARA C WHERE C.ID_CAMARA = '100'")), QStringLiteral("1"));
+    int rows = 0;
+    for (; !master.eof(); master.next())
+        ++rows;
+    EXPECT_EQ(rows, 20000);
 }
 
 // A quoted name is one name whatever it holds.
