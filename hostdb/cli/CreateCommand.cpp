@@ -7,9 +7,7 @@
 
 #include "platform/db/DbError.h"
 
-#ifdef EST03_HAVE_HOSTDB_PG
-#include "hostdb/postgres/PgConnection.h"
-#endif
+#include "platform/db/PgBackend.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,14 +29,7 @@ bool readPasswordFile(const QString& path, QString& password, QTextStream& err)
 
 } // namespace
 
-bool isServerTarget(const QString& target)
-{
-#ifdef EST03_HAVE_HOSTDB_PG
-    return hostdb::pg::isConnectionString(target);
-#else
-    return target.startsWith(QLatin1String("postgresql://")) || target.startsWith(QLatin1String("postgres://"));
-#endif
-}
+bool isServerTarget(const QString& target) { return db::isServerConnectionString(target); }
 
 int runCreate(const QStringList& args)
 {
