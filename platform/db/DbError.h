@@ -17,6 +17,8 @@ public:
     int code() const { return code_; }
     const QString& message() const { return message_; }
     const QString& statement() const { return statement_; }
+    // The statement was stopped by a cancel (ORA-01013) on either backend.
+    bool isCancel() const { return message_.startsWith(QLatin1String("ORA-01013:")); }
 
 private:
     int code_;

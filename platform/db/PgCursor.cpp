@@ -1,7 +1,9 @@
 #include "platform/db/PgCursor.h"
+
 #include "platform/db/PgErrors.h"
 #include "platform/db/PgText.h"
 #include "platform/db/RowBuffer.h"
+#include "platform/db/StatementWait.h"
 
 #include <algorithm>
 #include <libpq-fe.h>
@@ -155,6 +157,7 @@ bool PgCursor::step()
 bool PgCursor::readNext()
 {
     PGconn* conn = session_->connection;
+    waitForResult(conn);
     PGresult* r = PQgetResult(conn);
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_COMMAND_OK;
     if (status == PGRES_SINGLE_TUPLE) {

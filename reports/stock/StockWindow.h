@@ -6,6 +6,7 @@
 
 #include "forms/print/C_Print_Form5.h"
 #include "platform/db/Query.h"
+#include "platform/db/StatementWait.h"
 #include "reports/stock/FilterPanel.h"
 #include "reports/stock/core/Filters.h"
 #include "reports/stock/core/PanelRules.h"
@@ -114,6 +115,18 @@ private:
     // The code a single-choice lookup returned into field, whose exit rule then runs.
     void takeChoice(QLineEdit* field, const std::optional<QString>& code, void (TF_REstoqueGeral::*exit)());
     void output(QObject* sender);
+    // While the report reads or generates, the panel takes no input, a
+    // progress text shows and Esc cancels (also a statement running on a
+    // database server, which the window keeps answering during).
+    struct Generating {
+        Generating(TF_REstoqueGeral& window, const QString& text);
+        ~Generating();
+        TF_REstoqueGeral& w;
+        db::StatementWaitHook hook;
+    };
+    // Runs work; a statement that Esc cancelled ends the action silently.
+    template<class Work>
+    auto cancellable(Work&& work) -> decltype(work());
     // The report as a spreadsheet at a file the user names (B_Exportar).
     void exportSheet(report::Report& report);
 

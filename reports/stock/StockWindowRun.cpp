@@ -6,6 +6,7 @@
 
 #include "forms/preview/U_Preview.h"
 #include "module/Lifecycle.h"
+#include "platform/db/DbError.h"
 #include "platform/report/Report.h"
 #include "platform/ui/SilentAbort.h"
 #include "reports/stock/core/ReportRun.h"
@@ -31,6 +32,41 @@ ui::MessageType messageType(BoxType box)
 
 } // namespace
 
+TF_REstoqueGeral::Generating::Generating(TF_REstoqueGeral& window, const QString& text)
+    : w(window), hook([&window] {
+          QApplication::processEvents();
+          if (window.cancelRequested_)
+              module::dataModule().Database1.cancelRunningStatement();
+      })
+{
+    w.generating_ = true;
+    w.cancelRequested_ = false;
+    w.clientArea()->setEnabled(false);
+    w.progress_->setText(text);
+    w.progress_->setVisible(true);
+}
+
+TF_REstoqueGeral::Generating::~Generating()
+{
+    w.generating_ = false;
+    w.cancelRequested_ = false;
+    w.progress_->setVisible(false);
+    w.clientArea()->setEnabled(true);
+}
+
+template<class Work>
+auto TF_REstoqueGeral::cancellable(Work&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const db::DbError& e) {
+        // The statement Esc stopped on the server: a cancel, not a fault.
+        if (cancelRequested_ && e.isCancel())
+            ui::abortSilently();
+        throw;
+    }
+}
+
 void TF_REstoqueGeral::Imprime_Visualiza(QObject* Sender)
 {
     edtEspecieMovimento->setFocus();
@@ -38,7 +74,13 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject* Sender)
     RunEnvironment environment;
     environment.database = &module::dataModule().Database1;
     environment.warn = [this](const QString& text) { mensagem(ui::MessageType::Warning, text); };
-    RunOutcome outcome = runReport(f, runState_, environment);
+    RunOutcome outcome;
+    {
+        // The statements may run long on a server: the window keeps answering
+        // meanwhile, and Esc stops them there.
+        const Generating generating(*this, QString::fromUtf8("Lendo o estoque (Esc cancela)"));
+        outcome = cancellable([&] { return runReport(f, runState_, environment); });
+    }
     // The run may have rewritten these (the age from the period's start, a blank warehouse).
     EdtDiasEstoqueFim->setText(f.EdtDiasEstoqueFim);
     Edt_Almoxarifado->setText(f.Edt_Almoxarifado);
@@ -86,29 +128,14 @@ void TF_REstoqueGeral::output(QObject* sender)
         return true;
     };
     // While pages generate the panel takes no input, and Esc cancels.
-    struct Generating {
-        TF_REstoqueGeral& w;
-        explicit Generating(TF_REstoqueGeral& window) : w(window)
-        {
-            w.generating_ = true;
-            w.cancelRequested_ = false;
-            w.clientArea()->setEnabled(false);
-            w.progress_->setText(QString::fromUtf8("Gerando o relatório (Esc cancela)"));
-            w.progress_->setVisible(true);
-        }
-        ~Generating()
-        {
-            w.generating_ = false;
-            w.cancelRequested_ = false;
-            w.progress_->setVisible(false);
-            w.clientArea()->setEnabled(true);
-        }
-    } generating{*this};
-    if (sender == B_Exportar) {
-        exportSheet(report);
-        return;
-    }
-    report.print();
+    const Generating generating(*this, QString::fromUtf8("Gerando o relatório (Esc cancela)"));
+    cancellable([&] {
+        if (sender == B_Exportar)
+            exportSheet(report);
+        else
+            report.print();
+        return 0;
+    });
 }
 
 } // namespace stock

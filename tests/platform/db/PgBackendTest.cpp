@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/PgBackend.h"
+#include "platform/db/StatementWait.h"
 #include "platform/db/Query.h"
 #include "tests/support/PgServer.h"
 
@@ -407,6 +408,41 @@ TEST_F(PgBackend, CancelStopsTheRunningStatementOnTheServer)
     EXPECT_EQ(sleeper.get(), QStringLiteral("ORA-01013: user requested cancel of current operation"));
     EXPECT_EQ(adminScalar(admin, running), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT 3")).toInteger(), 3) << "the connection goes on";
+    PQfinish(admin);
+}
+
+// A window stays responsive while the server works: the thread's wait hook
+// runs meanwhile, and cancelling from it (Esc) stops the statement on the server.
+TEST_F(PgBackend, WaitHookRunsWhileTheServerWorksAndCanCancel)
+{
+    PGconn* admin = adminConnection();
+    const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()")).toText();
+    int calls = 0;
+    QString seenRunning;
+    QString outcome = QStringLiteral("finished");
+    {
+        const db::StatementWaitHook hook([&] {
+            if (++calls == 3) {
+                seenRunning = adminScalar(admin, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 "
+                                                                "AND state = 'active'").arg(pid));
+                db_.cancelRunningStatement();
+            }
+        });
+        try {
+            exec(QStringLiteral("SELECT pg_sleep(60)"));
+        } catch (const db::DbError& e) {
+            outcome = e.message();
+        }
+    }
+    EXPECT_EQ(seenRunning, QStringLiteral("1"));
+    EXPECT_EQ(outcome, QStringLiteral("ORA-01013: user requested cancel of current operation"));
+    EXPECT_GE(calls, 3);
+    EXPECT_EQ(adminScalar(admin, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND state = 'active'")
+                                     .arg(pid)),
+              QStringLiteral("0"));
+    const int callsAfter = calls;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT 3")).toInteger(), 3);
+    EXPECT_EQ(calls, callsAfter) << "the hook belongs to the scope that set it";
     PQfinish(admin);
 }
 
