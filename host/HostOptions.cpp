@@ -50,7 +50,7 @@ ParsedOptions parseOptions(const QStringList& arguments, const QString& defaultD
         QStringLiteral("Runs the EST03 stock report module on the embedded host database.\n"
                        "A missing database is created with sample data when EST03_ROLE_PASSWORD is set."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("The host database file."), QStringLiteral("file"),
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("The host database: a file, or a PostgreSQL connection string."), QStringLiteral("file"),
                                 defaultDb);
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module library."),
                                     QStringLiteral("file"), defaultModule);
@@ -95,7 +95,7 @@ ParsedOptions parseOptions(const QStringList& arguments, const QString& defaultD
     o.screenshot = parser.value(screenshot);
     o.screenshotPreview = parser.value(screenshotPreview);
     if (o.db.isEmpty())
-        return refuse(QStringLiteral("--db needs a file name."));
+        return refuse(QStringLiteral("--db needs a file name or a connection string."));
     if (const auto n = wholeNumber(parser.value(language), 1, 3))
         o.language = int(*n);
     else

@@ -1,13 +1,16 @@
-// est03-host: a small host program for the EST03 module. It opens the
-// embedded host database (creating the sample one on the first run), leaves
-// the session parameters for the module, loads libest03.so and drives it
-// through its three exports, as the ERP's own host program would.
+// est03-host: a small host program for the EST03 module. It opens the host
+// database, an embedded file (creating the sample one on the first run) or a
+// PostgreSQL server, leaves the session parameters for the module, loads
+// libest03.so and drives it through its three exports, as the ERP's own host
+// program would.
 #include "est03.h"
 
 #include "host/Environment.h"
+#include "host/HostSession.h"
 #include "host/HostOptions.h"
 #include "host/Screenshot.h"
 #include "hostdb/HostDatabase.h"
+#include "platform/db/PgBackend.h"
 #include "platform/db/RuntimeDir.h"
 
 #include <QApplication>
@@ -17,7 +20,6 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <dlfcn.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -25,55 +27,8 @@ using DBSyncFn = int (*)(Est03Error*, const Est03Connection*, void*);
 using ExFn = int (*)(Est03Error*, unsigned char);
 using LibExitFn = void (*)();
 
-void exec(sqlite3* db, const char* sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : "unknown error");
-        sqlite3_free(message);
-        throw std::runtime_error(text.toStdString());
-    }
-}
-
-// The rows the module reads and deletes in DBSync.
-void writeSessionParameters(sqlite3* db, int language, int company)
-{
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "insert into vorna__vorna_session (name, c_value, n_value) values (?, ?, ?)", -1, &s,
-                       nullptr);
-    const std::pair<const char*, QString> rows[] = {{"*BDE*LANGUAGE", QString::number(language)},
-                                                       {"*BDE*DEFAULT COMPANY", QString::number(company)}};
-    int order = 1;
-    for (const auto& [name, value] : rows) {
-        const QByteArray v = value.toUtf8();
-        sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(s, 3, order++);
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(s);
-            throw std::runtime_error(sqlite3_errmsg(db));
-        }
-    }
-    sqlite3_finalize(s);
-}
-
 // Beside the program or in the build tree's plugin folder; found from argv[0]
 // because no application object exists yet.
-// A company code the database does not know would give an empty window
-// whose every lookup fails; say so before loading the module.
-bool companyExists(sqlite3* db, int company)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "select 1 from vorna_fis__empresa where codigo_empresa = ?", -1, &s, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    sqlite3_bind_int(s, 1, company);
-    const bool found = sqlite3_step(s) == SQLITE_ROW;
-    sqlite3_finalize(s);
-    return found;
-}
-
 QString defaultModulePath(const char* argv0)
 {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -128,8 +83,9 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     const QString dbPath = options.db;
+    const bool onServer = db::isServerConnectionString(dbPath);
     try {
-        if (!QFileInfo::exists(dbPath)) {
+        if (!onServer && !QFileInfo::exists(dbPath)) {
             const QByteArray password = qgetenv("EST03_ROLE_PASSWORD");
             if (password.isEmpty())
                 return fail("The database " + dbPath
@@ -145,14 +101,16 @@ int main(int argc, char** argv)
         return fail(QString::fromUtf8(e.what()));
     }
 
-    hostdb::SqliteHandle db;
+    std::unique_ptr<host::HostSession> session;
     try {
-        db = hostdb::openDatabase(dbPath);
+        session = onServer ? host::openServerSession(dbPath) : host::openFileSession(dbPath);
         // What the ERP's host does at log-in: its own session conventions.
-        if (!companyExists(db.get(), options.company))
-            return fail(QStringLiteral("The company %1 does not exist in %2.").arg(options.company).arg(dbPath));
-        exec(db.get(), "select vorna__set_nls_parameters()");
-        writeSessionParameters(db.get(), options.language, options.company);
+        if (!session->companyExists(options.company))
+            return fail(QStringLiteral("The company %1 does not exist in %2.")
+                            .arg(options.company)
+                            .arg(onServer ? QStringLiteral("the server's database") : dbPath));
+        session->setNlsParameters();
+        session->writeSessionParameters(options.language, options.company);
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
@@ -171,7 +129,7 @@ int main(int argc, char** argv)
     if (!options.screenshot.isEmpty() || !options.screenshotPreview.isEmpty())
         host::takeScreenshotWhenShown(options.screenshot, options.screenshotPreview);
     Est03Error error{};
-    const Est03Connection connection{EST03_DRIVER_SQLITE3, db.get()};
+    const Est03Connection connection = session->connection();
     int rc = dbSync(&error, &connection, nullptr);
     if (rc == 0) {
         rc = open(&error, options.nonModal ? 0 : 1);

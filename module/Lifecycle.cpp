@@ -85,7 +85,11 @@ void startUp(const Factories& given, const QString& hostProgramDir)
     db::FormatSettings::current().locale = QLocale();
 }
 
-void DBSync(sqlite3* handle)
+namespace {
+
+// Attaches the host's connection, reads and consumes the session
+// parameters on it, and switches the language they name.
+void adoptHostConnection(const std::function<void(db::Database&)>& attach)
 {
     ui::Application& app = ui::Application::instance();
     app.createHandle();
@@ -97,14 +101,26 @@ void DBSync(sqlite3* handle)
     TDataModule_Library& dm = dataModule();
     dm.Database1.closeDatasets();
     dm.Database1.close();
-    dm.Database1.attachHandle(handle);
+    attach(dm.Database1);
     const QString params = dm.CarregaParametrosSessao();
     dm.Database1.close();
     dm.Database1.setParamsText(params);
-    dm.Database1.attachHandle(handle);
+    attach(dm.Database1);
     bool ok = false;
     const int language = dm.Database1.param(QStringLiteral("LANGUAGE")).value_or(QString()).trimmed().toInt(&ok);
     dm.siLangDispatcher_Main.setActiveLanguage(ok ? language : 1);
+}
+
+} // namespace
+
+void DBSync(sqlite3* handle)
+{
+    adoptHostConnection([handle](db::Database& d) { d.attachHandle(handle); });
+}
+
+void DBSync(pg_conn* connection)
+{
+    adoptHostConnection([connection](db::Database& d) { d.attachPostgres(connection); });
 }
 
 void Ex_F_REstoqueGeral(bool modal)

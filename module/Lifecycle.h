@@ -12,6 +12,7 @@
 #include <functional>
 
 struct sqlite3;
+struct pg_conn;
 
 namespace module {
 
@@ -44,7 +45,10 @@ void setLocalClock(std::function<double()> clock);
 double localClock();
 
 void startUp(const Factories& factories, const QString& hostProgramDir);
+// Adopts the host's open connection: an embedded database file or a
+// PostgreSQL server session. Neither is ever closed here.
 void DBSync(sqlite3* handle);
+void DBSync(pg_conn* connection);
 void Ex_F_REstoqueGeral(bool modal);
 void LibExit();
 // At unload: frees whatever the application object still owns.

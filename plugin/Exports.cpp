@@ -98,9 +98,18 @@ extern "C" {
 int DBSync(Est03Error* error, const Est03Connection* connection, void*)
 {
     return guarded(error, [&] {
-        if (!connection || connection->driver != EST03_DRIVER_SQLITE3 || !connection->handle)
-            throw std::invalid_argument("DBSync needs an open SQLite connection");
-        module::DBSync(static_cast<sqlite3*>(connection->handle));
+        if (!connection || !connection->handle)
+            throw std::invalid_argument("DBSync needs the host's open database connection");
+        switch (connection->driver) {
+        case EST03_DRIVER_SQLITE3:
+            module::DBSync(static_cast<sqlite3*>(connection->handle));
+            break;
+        case EST03_DRIVER_LIBPQ:
+            module::DBSync(static_cast<pg_conn*>(connection->handle));
+            break;
+        default:
+            throw std::invalid_argument("DBSync: unknown kind of database connection");
+        }
     });
 }
 

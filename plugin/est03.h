@@ -15,11 +15,11 @@ extern "C" {
 #endif
 
 /* The kinds of connection a host can hand over. */
-enum { EST03_DRIVER_SQLITE3 = 1 };
+enum { EST03_DRIVER_SQLITE3 = 1, EST03_DRIVER_LIBPQ = 2 };
 
 typedef struct Est03Connection {
-    int driver;   /* EST03_DRIVER_SQLITE3 */
-    void* handle; /* the host's open sqlite3*; the module never closes it */
+    int driver;   /* EST03_DRIVER_SQLITE3 or EST03_DRIVER_LIBPQ */
+    void* handle; /* the host's open sqlite3* or PGconn*; the module never closes it */
 } Est03Connection;
 
 typedef struct Est03Error {

@@ -4,29 +4,45 @@
 #include "module/data/QueryHelpers.h"
 #include "module/data/RolePassword.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PgBackend.h"
 #include "platform/db/Query.h"
 #include "platform/sql/OracleTranslator.h"
 
 namespace stock::cli {
 
-Connection::Connection(const QString& path, const QString& user, std::optional<double> currentCompany)
-    : handle_(hostdb::openDatabase(path))
+Connection::Connection(const QString& database, const QString& user, std::optional<double> currentCompany)
 {
-    if (!user.isEmpty())
-        hostdb::setSessionUser(handle_.get(), user);
+    const bool onServer = db::isServerConnectionString(database);
+    if (onServer && !user.isEmpty())
+        throw db::DbError(0, QStringLiteral("On a database server the session's user is the connection's own login "
+                                            "(user= in the connection string); --user is for a database file"));
+    if (!onServer) {
+        handle_ = hostdb::openDatabase(database);
+        if (!user.isEmpty())
+            hostdb::setSessionUser(handle_.get(), user);
+    }
     database_ = std::make_unique<db::Database>(QString::fromLatin1(module::kDatabaseName));
     database_->setTranslator(std::make_shared<sql::OracleTranslator>());
-    database_->attachHandle(handle_.get());
+    if (onServer) {
+        database_->setParams({QStringLiteral("SERVER NAME=") + database});
+        database_->open();
+    } else {
+        database_->attachHandle(handle_.get());
+    }
 
+    // On a server the login's own authentication admits the session and the
+    // server checks that it may take the role; the embedded file checks the
+    // installation's role password instead.
     const auto password = module::rolePassword();
-    if (!password)
+    if (!password && !onServer)
         throw db::DbError(0, QStringLiteral("The role password of the installation is not set "
                                             "(EST03_ROLE_PASSWORD or ~/.config/est03/est03.conf)"));
-    if (password->contains(u'"'))
+    if (password && password->contains(u'"'))
         throw db::DbError(0, QStringLiteral("The role password of the installation may not hold a double quote"));
     {
         db::Query q(database_.get());
-        q.setText(QStringLiteral("SET ROLE VORNA_USER IDENTIFIED BY \"") + *password + u'"');
+        q.setText(password ? QStringLiteral("SET ROLE VORNA_USER IDENTIFIED BY \"") + *password + u'"'
+                           : QStringLiteral("SET ROLE VORNA_USER"));
         q.exec();
     }
     {

@@ -18,8 +18,8 @@ struct OptionRow {
 };
 
 const OptionRow kOptions[] = {
-    {"db", "file", "The host database file."},
-    {"user", "name", "The session's database user."},
+    {"db", "file", "The host database: a file, or a PostgreSQL connection string."},
+    {"user", "name", "The session's database user (on a file; on a server, the connection's login)."},
     {"current-company", "n", "The session's current company (default: the database's default company)."},
     {"company", "n", "Company (0 every company)."},
     {"warehouse", "n", "Warehouse (0 every warehouse)."},

@@ -1,8 +1,12 @@
-// Run control: signal handlers that only set a flag (all a handler may
-// safely do), and a progress line rewritten in place with a carriage return.
+// Run control: signal handlers that only set a flag and ask the database
+// server to stop the running statement (all a handler may safely do), and a
+// progress line rewritten in place with a carriage return.
 #include "reports/stock/cli/RunControl.h"
 
+#include "platform/db/Database.h"
+
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -15,7 +19,15 @@ volatile std::sig_atomic_t interrupted = 0;
 struct sigaction previousInt;
 struct sigaction previousTerm;
 
-extern "C" void onInterrupt(int signal) { interrupted = signal; }
+std::atomic<db::Database*> cancelled{nullptr};
+static_assert(std::atomic<db::Database*>::is_always_lock_free);
+
+extern "C" void onInterrupt(int signal)
+{
+    interrupted = signal;
+    if (db::Database* d = cancelled.load())
+        d->cancelRunningStatement();
+}
 
 } // namespace
 
@@ -37,6 +49,9 @@ InterruptFlag::~InterruptFlag()
 
 bool InterruptFlag::raised() const { return interrupted != 0; }
 int InterruptFlag::signal() const { return int(interrupted); }
+
+StatementCanceller::StatementCanceller(db::Database& database) { cancelled = &database; }
+StatementCanceller::~StatementCanceller() { cancelled = nullptr; }
 
 ProgressLine::ProgressLine(bool quiet, bool force) : shown_(!quiet && (force || isatty(STDERR_FILENO))) {}
 

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace db {
+class Database;
+}
+
 namespace stock::cli {
 
 // Installs SIGINT and SIGTERM handlers for its lifetime; the previous
@@ -21,6 +25,16 @@ public:
     bool raised() const;
     // The signal that raised it, 0 for none; a cancelled run exits 128 + it.
     int signal() const;
+};
+
+// While it lives, SIGINT and SIGTERM under an InterruptFlag also stop the
+// statement running on the database (on a server, the server stops it).
+class StatementCanceller {
+public:
+    explicit StatementCanceller(db::Database& database);
+    ~StatementCanceller();
+    StatementCanceller(const StatementCanceller&) = delete;
+    StatementCanceller& operator=(const StatementCanceller&) = delete;
 };
 
 class ProgressLine {

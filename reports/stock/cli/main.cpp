@@ -13,6 +13,7 @@
 #include "reports/stock/core/Variants.h"
 #include "reports/stock/output/Output.h"
 
+#include "platform/db/PgBackend.h"
 #include "platform/db/Query.h"
 #include "platform/db/RuntimeDir.h"
 #include "platform/io/LinkTarget.h"
@@ -100,7 +101,7 @@ int run(Options& o)
         return usage(QStringLiteral("--format %1 needs --type analytic or analytic-addressed").arg(o.format));
     if (format.needsLabelLists && !variantFor(o.filters.cmbQuebra).analyticList)
         return usage(QStringLiteral("the break %1 prints no label lists").arg(breakName(o.filters.cmbQuebra)));
-    if (!o.output.isEmpty() && sameFile(o.output, o.database))
+    if (!o.output.isEmpty() && !db::isServerConnectionString(o.database) && sameFile(o.output, o.database))
         return usage(QStringLiteral("-o names the database file itself"));
 
     const InterruptFlag interrupt;
@@ -110,6 +111,7 @@ int run(Options& o)
     };
     try {
         Connection connection(o.database, o.user, o.currentCompany);
+        const StatementCanceller canceller(connection.database());
         StockFilters& f = o.filters;
         if (f.cmbQuebra == Break::CamaraEndereco && f.Edt_Endereco.trimmed().toLongLong() != 0) {
             const auto id = addressId(connection.database(), f);
