@@ -136,6 +136,12 @@ void PgWriter::greatestOrLeast(const Expr& e, bool greatest)
 void PgWriter::truncOrRound(const Expr& e, bool trunc)
 {
     const Expr& x = *e.args[0];
+    if (paramTyped(x)) { // a date or a number as bound
+        o_ += trunc ? QStringLiteral("est03.ora_trunc(") : QStringLiteral("est03.ora_round(");
+        list(e.args);
+        o_ += u')';
+        return;
+    }
     if (isDate(x.type)) {
         if (trunc && e.args.size() == 1) {
             o_ += QStringLiteral("date_trunc('day', ");

@@ -112,6 +112,23 @@ void PgWriter::binary(const Expr& e)
             o_ += QStringLiteral(") / 86400)");
             return;
         }
+        // A value of a parameter's type (:d, TRUNC(:d)) is a date or a
+        // number as the bound value is: the server picks the form of
+        // est03.ora_add / ora_sub by its type.
+        if (paramTyped(l) || (paramTyped(r) && (isDate(l.type) || op == u"+"))) {
+            const bool swap = !paramTyped(l) && !isDate(l.type); // n + :d is :d + n
+            const Expr& a = swap ? r : l;
+            const Expr& b = swap ? l : r;
+            o_ += op == u"+" ? QStringLiteral("est03.ora_add(") : QStringLiteral("est03.ora_sub(");
+            expr(a);
+            o_ += QStringLiteral(", ");
+            if (isDate(b.type) || paramTyped(b))
+                expr(b);
+            else
+                number(b);
+            o_ += u')';
+            return;
+        }
         if (isDate(l.type) || (isDate(r.type) && op == u"+")) {
             const Expr& d = isDate(l.type) ? l : r;
             const Expr& n = isDate(l.type) ? r : l;
@@ -120,23 +137,6 @@ void PgWriter::binary(const Expr& e)
             o_ += u' ' + op + QStringLiteral(" interval '1 day' * ");
             number(n);
             o_ += QStringLiteral(")::timestamp(0)");
-            return;
-        }
-        if (l.kind == ExprKind::Param && !isNumeric(r.type) && r.kind != ExprKind::Null) {
-            // :d + 1 is a date or a number as the bound value is.
-            o_ += op == u"+" ? QStringLiteral("est03.ora_add(") : QStringLiteral("est03.ora_sub(");
-            expr(l);
-            o_ += QStringLiteral(", ");
-            number(r);
-            o_ += u')';
-            return;
-        }
-        if (l.kind == ExprKind::Param) {
-            o_ += op == u"+" ? QStringLiteral("est03.ora_add(") : QStringLiteral("est03.ora_sub(");
-            expr(l);
-            o_ += QStringLiteral(", ");
-            number(r);
-            o_ += u')';
             return;
         }
     }

@@ -15,6 +15,11 @@ using db::FieldType;
 inline bool isNumeric(FieldType t) { return t == FieldType::Float || t == FieldType::Integer; }
 inline bool isDate(FieldType t) { return t == FieldType::Date || t == FieldType::DateTime; }
 inline bool isLoose(const Expr& e) { return e.type == FieldType::Text || e.kind == ExprKind::Param; }
+// Of the type of a bound value: a parameter, or TRUNC(:d), :d + 1 ...
+inline bool paramTyped(const Expr& e)
+{
+    return e.kind == ExprKind::Param || (e.type == FieldType::Unknown && !e.typeFromParam.isEmpty());
+}
 
 enum class Conv { None, Num, Text, Date };
 

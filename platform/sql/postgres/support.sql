@@ -127,6 +127,37 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT a - n $$;
 CREATE OR REPLACE FUNCTION est03.ora_sub(a text, n numeric) RETURNS numeric
 LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_num(a) - n $$;
 
+-- date - :d, date - TRUNC(:d): days between when the other is a date as
+-- bound; a text or NULL of no type of its own is a number of days, as
+-- Oracle turns text met in date arithmetic into a number.
+CREATE OR REPLACE FUNCTION est03.ora_sub(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT extract(epoch FROM a - b) / 86400 $$;
+CREATE OR REPLACE FUNCTION est03.ora_sub(a timestamp, b text) RETURNS timestamp(0)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_sub(a, est03.ora_num(b)) $$;
+CREATE OR REPLACE FUNCTION est03.ora_sub(a text, b timestamp) RETURNS numeric
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_sub(est03.ora_date(a)::timestamp, b) $$;
+CREATE OR REPLACE FUNCTION est03.ora_add(a timestamp, b text) RETURNS timestamp(0)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_add(a, est03.ora_num(b)) $$;
+
+-- TRUNC and ROUND of a parameter: of a date or a number as bound; a text or
+-- NULL of no type of its own is read as a date.
+CREATE OR REPLACE FUNCTION est03.ora_trunc(v timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT date_trunc('day', v) $$;
+CREATE OR REPLACE FUNCTION est03.ora_trunc(v timestamp, unit text) RETURNS timestamp(0)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_trunc_date(v, unit) $$;
+CREATE OR REPLACE FUNCTION est03.ora_trunc(v numeric, places numeric DEFAULT 0) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT trunc(v, trunc(places)::integer) $$;
+CREATE OR REPLACE FUNCTION est03.ora_trunc(v text) RETURNS timestamp(0)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT date_trunc('day', est03.ora_date(v)) $$;
+CREATE OR REPLACE FUNCTION est03.ora_trunc(v text, unit text) RETURNS timestamp(0)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_trunc_date(est03.ora_date(v), unit) $$;
+CREATE OR REPLACE FUNCTION est03.ora_round(v timestamp, unit text DEFAULT 'DD') RETURNS timestamp(0)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_round_date(v, unit) $$;
+CREATE OR REPLACE FUNCTION est03.ora_round(v numeric, places numeric DEFAULT 0) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT round(v, trunc(places)::integer) $$;
+CREATE OR REPLACE FUNCTION est03.ora_round(v text, unit text DEFAULT 'DD') RETURNS timestamp(0)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT est03.ora_round_date(est03.ora_date(v), unit) $$;
+
 -- TO_CHAR(n, format): a number too wide for the format is all '#'.
 CREATE OR REPLACE FUNCTION est03.ora_to_char(v numeric, fmt text) RETURNS text
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$

@@ -30,6 +30,9 @@ std::vector<BoundCase> boundCases()
     const char* codigo = "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.CODIGO = :T ORDER BY 1";
     const char* before = "SELECT V.ID FROM VORNA.ETIQUETA V WHERE V.DATA_PRODUCAO < :D ORDER BY 1";
     const char* plusOne = "SELECT :N + 1 FROM DUAL";
+    const char* validity = "SELECT NVL(DECODE(:F, 1, TRUNC(V.DATA_PRODUCAO) - TRUNC(:D), TRUNC(V.DATA_PRODUCAO) - TRUNC(SYSDATE)) + 1, -1) "
+                           "FROM VORNA.ETIQUETA V WHERE V.ID = 1";
+    const char* daysBack = "SELECT COUNT(*) FROM VORNA.ETIQUETA V WHERE V.DATA_PRODUCAO BETWEEN TRUNC(SYSDATE) - :N AND TRUNC(SYSDATE)";
     return {
         {"DateParamPlusDays", "SELECT TO_CHAR(:D + 1, 'DD/MM/YYYY HH24:MI'), TO_CHAR(:D - 0.5, 'DD/MM/YYYY HH24:MI') FROM DUAL",
          {{"D", moment(2024, 2, 28, 10, 30)}}, "29/02/2024 10:30|27/02/2024 22:30"},
@@ -49,6 +52,12 @@ std::vector<BoundCase> boundCases()
          {{"I", whole(2)}}, "bc|2"},
         {"NumberParamPlusOne", plusOne, {{"N", num(1.5)}}, "2.5"},
         {"TextParamPlusOne", plusOne, {{"N", text("1.5")}}, "2.5"},
+        // As the stock statements write them: a date parameter may come as
+        // NULL, a number of days too.
+        {"DaysToADateParamOrToTheClock", validity, {{"F", whole(1)}, {"D", moment(2024, 1, 1)}}, "10"},
+        {"DaysToTheClockBesideANullDateParam", validity, {{"F", whole(0)}, {"D", db::Value()}}, "-50"},
+        {"DaysBackFromTheClock", daysBack, {{"N", num(40)}}, "2"},
+        {"NullDaysBackFromTheClock", daysBack, {{"N", db::Value()}}, "0"},
         {"IntegerParamsDivided", "SELECT :I / :J FROM DUAL", {{"I", whole(7)}, {"J", whole(2)}}, "3.5"},
     };
 }
