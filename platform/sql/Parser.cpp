@@ -83,8 +83,9 @@ private:
         return s;
     }
 
-    // SET ROLE name IDENTIFIED BY password. Nothing after IDENTIFIED is ever
-    // quoted in an error.
+    // SET ROLE name [IDENTIFIED BY password]. Nothing after IDENTIFIED is
+    // ever quoted in an error. Without a password the database decides
+    // whether the session may take the role (the embedded one never lets it).
     StatementPtr setRole()
     {
         auto s = std::make_unique<Statement>(Statement::Kind::SetRole, next().pos);
@@ -92,9 +93,11 @@ private:
         if (!at(Tok::Name) && !at(Tok::QuotedName))
             fail(QStringLiteral("SET ROLE needs a role name"), peek().pos);
         s->role = next().text;
+        if (atOp(u";") || at(Tok::End))
+            return s;
         const Pos after = peek().pos;
         if (!acceptWord(u"IDENTIFIED") || !acceptWord(u"BY"))
-            unsupported(QStringLiteral("SET ROLE without IDENTIFIED BY"), after);
+            fail(QStringLiteral("SET ROLE takes a single role, then IDENTIFIED BY and its password"), after);
         const Token& pw = peek();
         if (pw.kind == Tok::Name || pw.kind == Tok::QuotedName || pw.kind == Tok::Number) {
             // Role passwords keep their case, so take the characters as typed.

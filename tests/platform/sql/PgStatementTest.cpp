@@ -110,6 +110,8 @@ TEST_F(PgStatements, SetRoleSendsNoPasswordAndTheServerChecksTheRole)
 {
     const QString text = QStringLiteral("SET ROLE EST03_SEM_PAPEL IDENTIFIED BY \"Secret29ABC\"");
     EXPECT_EQ(pg_->translation(text).statements, QStringList{QStringLiteral("SET ROLE \"est03_sem_papel\"")});
+    EXPECT_EQ(pg_->translation(QStringLiteral("SET ROLE EST03_SEM_PAPEL")).statements,
+              QStringList{QStringLiteral("SET ROLE \"est03_sem_papel\"")});
     QString error;
     try {
         pg_->exec(text);

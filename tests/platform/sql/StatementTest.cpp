@@ -67,10 +67,12 @@ TEST_F(Statements, SetRoleReachesTheHostAndHidesThePassword)
 
     const QString bad = QStringLiteral("set role VORNA_USER identified by Wrong99");
     EXPECT_FALSE(errorOf(bad).isEmpty());
+    // Without a password the host decides, and the embedded one refuses.
+    EXPECT_FALSE(errorOf(QStringLiteral("SET ROLE VORNA_USER")).isEmpty());
     EXPECT_FALSE(translator_->textForErrors(bad).contains(QStringLiteral("Wrong99")));
     // A malformed statement's error names no part of what follows the role.
     for (const QString& text : {QStringLiteral("SET ROLE R IDENTIFIED BY Pw1 Pw2"), QStringLiteral("SET ROLE R IDENTIFIED BY 'Pw1"),
-                                QStringLiteral("SET ROLE R IDENTIFIED BY Pw1 @x"), QStringLiteral("SET ROLE R IDENTIFIED BY Pw1;Pw2")}) {
+                                QStringLiteral("SET ROLE R IDENTIFIED BY Pw1 @x"), QStringLiteral("SET ROLE R IDENTIFIED BY Pw1;Pw2"), QStringLiteral("SET ROLE R Pw1")}) {
         const QString msg = errorOf(text);
         EXPECT_FALSE(msg.isEmpty());
         EXPECT_FALSE(msg.contains(QStringLiteral("Pw")));
