@@ -141,9 +141,12 @@ int runSql(const QStringList& args)
                 query.exec();
                 out << "-- done\n";
             } else {
+                // Read before the rows stream: on a server nothing else may
+                // use the connection while they arrive.
+                const hostdb::Nls nls = conventions(database);
                 query.open();
                 if (query.fieldCount() > 0)
-                    printRows(query, out, conventions(database));
+                    printRows(query, out, nls);
                 else if (database.handle())
                     out << "-- " << QString::number(sqlite3_changes(database.handle())) << " row(s) changed\n";
                 else

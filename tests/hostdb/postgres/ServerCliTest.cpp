@@ -51,6 +51,11 @@ TEST(ServerCli, CreatesThenRunsPlainPostgresText)
     EXPECT_EQ(rows.out, QStringLiteral("codigo_produto\tdescricao_produto\n1001\tPicanha Resfriada\n"
                                        "-- done\n-- 0 row(s) changed\nt\tn\tb\na\\tb\t\t<blob 2 bytes>\n"));
 
+    // The Oracle form prints every row, as on a file.
+    const CliRun oracle = runCli({QStringLiteral("sql"), target, QStringLiteral("SELECT CODIGO_EMPRESA FROM VORNA_FIS.EMPRESA ORDER BY 1")});
+    EXPECT_EQ(oracle.exitCode, 0) << oracle.err.toStdString();
+    EXPECT_EQ(oracle.out, QStringLiteral("CODIGO_EMPRESA\n1\n2\n"));
+
     const CliRun failed = runCli({QStringLiteral("sql"), target, QStringLiteral("--raw"), QStringLiteral("SELECT * FROM vorna.nothing")});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(failed.err.contains(QLatin1String("vorna.nothing"))) << failed.err.toStdString();
