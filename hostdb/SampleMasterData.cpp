@@ -10,6 +10,7 @@
 #include "hostdb/SqliteUtil.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace hostdb {
 
@@ -265,7 +266,8 @@ void writeSlaughter(sqlite3* db, Rng& rng, SamplePlant& plant)
             for (int k = 0; k < 12; ++k) {
                 ++recordId;
                 const qint64 quality = 1 + rng.skewed(5, 1.5);
-                weighing.bind(1, recordId).bind(2, quality).bind(3, rng.range(220, 320)).run();
+                // NUMBER(10,3): a weight keeps the three places the column holds.
+                weighing.bind(1, recordId).bind(2, quality).bind(3, std::round(rng.range(220, 320) * 1000) / 1000).run();
                 const int lineA = 1 + rng.below(4);
                 const qint64 nomenclature = 1 + (lineA - 1) * 2 + rng.below(2);
                 const bool split = rng.chance(0.2);
