@@ -33,11 +33,13 @@ QString schemaOf(const QString& path)
     return schema;
 }
 
-void create(const QString& path, qint64 labels, const QString& rolePassword)
+void create(const QString& path, qint64 labels, const QString& rolePassword, const QDate& today = {})
 {
     hostdb::CreateOptions options;
     options.settings.rolePassword = rolePassword;
     options.sample.labels = labels;
+    if (today.isValid())
+        options.sample.today = today;
     hostdb::createDatabase(path, options);
 }
 
@@ -57,9 +59,16 @@ const QString& currentSchema(const QString& rolePassword)
 
 QString cachedPlant(qint64 labels, const QString& rolePassword)
 {
+    return cachedPlant(labels, rolePassword, QDate());
+}
+
+QString cachedPlant(qint64 labels, const QString& rolePassword, const QDate& today)
+{
     const QString dir = qEnvironmentVariable("EST03_BENCH_CACHE", QStringLiteral("/tmp/est03-bench"));
     QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("plant-%1.db").arg(labels));
+    const QString name = today.isValid() ? QStringLiteral("plant-%1-%2.db").arg(labels).arg(today.toString(u"yyyyMMdd"))
+                                         : QStringLiteral("plant-%1.db").arg(labels);
+    const QString path = QDir(dir).filePath(name);
     if (QFileInfo::exists(path)) {
         if (schemaOf(path) == currentSchema(rolePassword))
             return path;
@@ -68,7 +77,7 @@ QString cachedPlant(qint64 labels, const QString& rolePassword)
     }
     QElapsedTimer t;
     t.start();
-    create(path, labels, rolePassword);
+    create(path, labels, rolePassword, today);
     std::printf("generated %lld labels in %.1f s into %s\n", static_cast<long long>(labels), t.elapsed() / 1000.0,
                 qPrintable(path));
     return path;

@@ -4,6 +4,7 @@
 // never times statements against yesterday's indexes.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace benchplant {
@@ -12,5 +13,9 @@ namespace benchplant {
 // (default /tmp/est03-bench), made with rolePassword when it is missing or
 // out of date.
 QString cachedPlant(qint64 labels, const QString& rolePassword);
+// The same with the sample made for a fixed day (its file name bears the
+// day), so that another copy of the plant made from the same day, such as
+// one on a server, holds the very same labels.
+QString cachedPlant(qint64 labels, const QString& rolePassword, const QDate& today);
 
 } // namespace benchplant

@@ -1,0 +1,224 @@
+// The summaries and the contract list as a person would write them for
+// PostgreSQL on the server's schemas and indexes: the same selection,
+// grouping, columns and order as the module's statements, with no adapter
+// in between. Written for the planner: the stock age is a range on the
+// production time (an index can take it), parameters carry their types, and
+// Oracle's concatenation (a null part counts as empty) is concat().
+#include "bench/stock/HandWrittenPg.h"
+
+namespace handwrittenpg {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A parameter as a number.
+QString n(const QString& name) { return u"CAST(:"_s + name + u" AS numeric)"_s; }
+
+// The labels of a branch that the panel keeps (see the SQLite forms).
+QString labels(bool carcass, const QString& age)
+{
+    const QString kind = carcass
+        ? u"v.tipo = 'G' AND "_s + n(u"p_tendal"_s) + u" = 1 AND v.liberado_entrada = 1 AND v.liberado_saida = 0"_s
+        : u"v.tipo = 'E' AND ((v.tipo_classificacao = 'CCO' AND "_s + n(u"p_tendal"_s)
+            + u" = 1) OR (v.tipo_classificacao = 'CSO' AND "_s + n(u"p_desossa"_s)
+            + u" = 1) OR (v.tipo_classificacao = 'MIU' AND "_s + n(u"p_miudo"_s)
+            + u" = 1) OR (v.tipo_classificacao = 'SUB' AND "_s + n(u"p_subproduto"_s) + u" = 1))"_s;
+    return u"v.cancelado = 0 AND v.expedido = 0 AND "_s + kind + u"\n     AND ("_s + n(u"p_codigo_produto"_s)
+        + u" = 0 OR v.codigo_produto = CAST(:p_codigo_produto AS text))\n     AND "_s + age + u"\n     AND ("_s
+        + n(u"filtra_sif"_s) + u" = 0 OR v.codigo_sif IN (SELECT numero FROM pg_temp.clausula_in WHERE chave = 2))\n     AND ("_s
+        + n(u"filtra_prod_bloq"_s) + u" = 0 OR ("_s + n(u"filtra_prod_bloq"_s) + u" = 1 AND v.bloqueado = 0) OR ("_s
+        + n(u"filtra_prod_bloq"_s) + u" = 2 AND v.bloqueado = 1))"_s;
+}
+
+// The server's day, and a day that many days before it.
+const QString kToday = u"CAST(CAST(:hoje AS timestamp) AS date)"_s;
+QString daysBefore(const QString& days) { return kToday + u" - CAST(:"_s + days + u" AS integer)"_s; }
+
+// Stock age in whole days between the bounds: the production time within
+// the days, as a range.
+const QString kAge = u"v.data_producao >= "_s + daysBefore(u"p_dia_estoque_fim"_s) + u" AND v.data_producao < "_s
+    + daysBefore(u"p_dia_estoque_ini"_s) + u" + 1"_s;
+// The statements' other form: the production time itself between the days.
+const QString kAgeRange = u"v.data_producao BETWEEN "_s + daysBefore(u"p_dia_estoque_fim"_s) + u" AND "_s
+    + daysBefore(u"p_dia_estoque_ini"_s);
+
+QString branch(const QString& columns, const QString& sources, bool carcass, const QString& age, const QString& more = {})
+{
+    return u"\n  SELECT "_s + columns + u"\n    FROM "_s + sources + u"\n   WHERE "_s + labels(carcass, age) + more;
+}
+
+QString bothBranches(const QString& columns, const QString& sources, const QString& carcassAge)
+{
+    return branch(columns, sources, false, kAge) + u"\n UNION ALL"_s + branch(columns, sources, true, carcassAge);
+}
+
+QString measures(bool plainWeight = false, const QString& pieces = u"quantidade"_s)
+{
+    return u"count(CASE WHEN tm.id_camara IS NULL THEN 1 END) AS caixas_nao_end,"
+           " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.peso, 0) END) AS peso_nao_end,"
+           " count(tm.id_camara) AS caixas_end,"
+           " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.peso, 0) END) AS peso_end,"
+           " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.quantidade, 0) END) AS qtde_enderecada,"
+           " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.quantidade, 0) END) AS qtde_nao_enderecadas,"
+           " count(*) AS caixas, sum("_s
+        + (plainWeight ? u"tm.peso"_s : u"coalesce(tm.peso, 0)"_s) + u") AS peso, "_s
+        + (pieces == u"quantidade" ? u"sum(tm.quantidade)"_s : u"sum(coalesce(tm.quantidade, 0))"_s) + u" AS "_s + pieces
+        + u", sum(coalesce(tm.peso, 0)) / count(*) AS media"_s;
+}
+
+const QString kCompany =
+    u"(SELECT '(' || lpad(to_char(codigo_empresa, 'FM00'), 3) || ') - ' || razao_social FROM vorna_fis.empresa"
+    " WHERE codigo_empresa = CAST(:p_codigo_empresa AS numeric)"
+    " UNION SELECT '(0) - Todas ' WHERE CAST(:p_codigo_empresa AS numeric) = 0) AS p_empresa"_s;
+
+QString echoes(const QString& user = u"est03.host_user()"_s)
+{
+    return kCompany + u", "_s
+        + u"CAST(:p_linha AS numeric) AS p_linha, CAST(:p_camara AS numeric) AS p_camara,"
+          " CAST(:p_contrato AS numeric) AS p_contrato, CAST(:p_data_inicial AS timestamp) AS p_data_inicial,"
+          " CAST(:p_data_final AS timestamp) AS p_data_final, CAST(:data_base AS timestamp) AS data_base, "_s
+        + user + u" AS usuario, CAST(:p_id_tipo_conservacao AS numeric) AS p_id_tipo_conservacao"_s;
+}
+
+const QString kProductColumns = u"v.sequencial_produto, CAST(v.codigo_produto AS numeric) AS codigo_produto, v.descricao_produto"_s;
+const QString kLabelColumns = u"v.id_camara, "_s + kProductColumns + u", v.peso, v.quantidade"_s;
+const QString kLineSources =
+    u"vorna.v_posicao_etiqueta v JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
+    " JOIN vorna_ven.linha li ON li.sequencial_linha = v.sequencial_linha"_s;
+const QString kStoreSources =
+    u"vorna.v_posicao_etiqueta v JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
+
+QString summaryOver(const QString& leading, const QString& tail, const QString& branches, const QString& groupBy,
+                    const QString& orderBy)
+{
+    return u"SELECT "_s + leading + u",\n       "_s + tail + u"\n  FROM ("_s + branches + u") tm\n GROUP BY "_s + groupBy
+        + u"\n ORDER BY "_s + orderBy;
+}
+
+QString standardTail(bool plainWeight = false, const QString& pieces = u"quantidade"_s)
+{
+    return measures(plainWeight, pieces) + u",\n       "_s + echoes();
+}
+
+QString linha()
+{
+    const QString cols = kLabelColumns + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha"_s;
+    return summaryOver(u"tm.sequencial_linha, tm.codigo_linha, concat(tm.codigo_linha, ' ', tm.descricao_linha) AS descricao_linha,"
+                       " tm.descricao_linha AS desc_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(), bothBranches(cols, kLineSources, kAgeRange),
+                       u"tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto, tm.codigo_produto,"
+                       " tm.descricao_produto"_s,
+                       u"tm.codigo_linha, tm.codigo_produto, tm.descricao_produto"_s);
+}
+
+QString contrato()
+{
+    const QString cols = kLabelColumns
+        + u", v.id_ordem_venda, CASE WHEN o.id_ordem_venda = 0 THEN ' SEM CONTRATO' ELSE o.descricao END AS ordem_venda"_s;
+    const QString sources = u"vorna.v_posicao_etiqueta v LEFT JOIN vorna_ven.ordem_venda o ON o.id_ordem_venda = v.id_ordem_venda"
+                            " LEFT JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
+    return summaryOver(u"tm.id_ordem_venda, substr(tm.ordem_venda, 1, 34) AS ordem_venda,"
+                       " CASE WHEN tm.id_ordem_venda = 0 THEN ' '"
+                       " ELSE trim(substr(vorna_pcp.numero_referencia_cliente(tm.id_ordem_venda), 1, 10)) END AS ordem_venda_numero,"
+                       " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(false, u"quantidade_pecas"_s), bothBranches(cols, sources, kAge),
+                       u"tm.id_ordem_venda, tm.ordem_venda, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       u"tm.id_ordem_venda, tm.ordem_venda, tm.codigo_produto"_s);
+}
+
+QString data(bool packing, bool supplier)
+{
+    QString cols = kLabelColumns + u", v.sequencial_linha, v.data_producao, li.codigo_linha, li.descricao AS descricao_linha"_s;
+    QString sources = kLineSources;
+    if (packing)
+        cols += u", date_trunc('day', v.data_etiqueta) AS data_etiqueta"_s;
+    if (supplier) {
+        cols += u", CASE WHEN v.especie_movimento = 'DEV' THEN CASE WHEN v.id_item_lote_devolucao IS NOT NULL"
+                " THEN concat(c.id_entidade, '  ', c.razao_social) END"
+                " WHEN rp.id_entidade > 0 THEN concat(rp.id_entidade, '  ', e.nome) END AS fornecedor"_s;
+        sources += u" LEFT JOIN vorna_ven.item_recepcao_produto ir ON ir.id_item_recepcao_produto = v.id_item_recepcao_produto"
+                   " LEFT JOIN vorna_ven.recepcao_produto rp ON rp.id_recepcao_produto = ir.id_recepcao_produto"
+                   " LEFT JOIN vorna_ven.entidade e ON e.id_entidade = rp.id_entidade"
+                   " LEFT JOIN vorna_ven.item_lote_devolucao i ON i.id_item_lote_devolucao = v.id_item_lote_devolucao"
+                   " LEFT JOIN vorna_ven.boletim_ocorrencia_dev_item bi"
+                   " ON bi.id_boletim_ocorrencia_dev_item = i.id_boletim_ocorrencia_dev_item"
+                   " LEFT JOIN vorna_ven.boletim_ocorrencia_dev bo ON bo.id_boletim_ocorrencia_dev = bi.id_boletim_ocorrencia_dev"
+                   " LEFT JOIN vorna_fin.cliente c ON c.codigo_cliente = bo.codigo_cliente"_s;
+    }
+    const QString extra = (packing ? u" tm.data_etiqueta,"_s : QString());
+    return summaryOver(u"tm.sequencial_linha, tm.data_producao,"_s + extra
+                           + u" tm.codigo_linha, concat(tm.codigo_linha, ' ', tm.descricao_linha) AS descricao_linha,"
+                             " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(!packing && !supplier) + (supplier ? u", tm.fornecedor"_s : QString()),
+                       bothBranches(cols, sources, kAgeRange),
+                       u"tm.data_producao,"_s + extra
+                           + u" tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto,"
+                             " tm.codigo_produto, tm.descricao_produto"_s
+                           + (supplier ? u", tm.fornecedor"_s : QString()),
+                       u"tm.codigo_linha, tm.codigo_produto, tm.data_producao"_s);
+}
+
+QString camara()
+{
+    const QString cols = kLabelColumns
+        + u", c.codigo_camara, c.numero_camara, coalesce(c.descricao, 'Sem Câmara') AS descricao_camara"_s;
+    const QString sources = kStoreSources + u" LEFT JOIN vorna_mat.camara c ON c.id_camara = v.id_camara"_s;
+    return summaryOver(u"tm.id_camara, tm.codigo_camara, concat(tm.numero_camara, ' ', tm.descricao_camara) AS descricao_camara,"
+                       " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(), bothBranches(cols, sources, kAge),
+                       u"tm.id_camara, tm.codigo_camara, tm.numero_camara, tm.descricao_camara, tm.sequencial_produto,"
+                       " tm.codigo_produto, tm.descricao_produto"_s,
+                       u"tm.codigo_camara, tm.codigo_produto"_s);
+}
+
+QString almoxarifado()
+{
+    const QString cols = kLabelColumns + u", v.codigo_almoxarifado, a.nome AS nome_almoxarifado"_s;
+    return summaryOver(u"tm.codigo_almoxarifado, concat(tm.codigo_almoxarifado, ' ', tm.nome_almoxarifado) AS descricao_almoxarifado,"
+                       " tm.nome_almoxarifado, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(), bothBranches(cols, kStoreSources, kAgeRange),
+                       u"tm.codigo_almoxarifado, tm.nome_almoxarifado, tm.sequencial_produto, tm.codigo_produto,"
+                       " tm.descricao_produto"_s,
+                       u"tm.codigo_almoxarifado, tm.codigo_produto, tm.descricao_produto"_s);
+}
+
+} // namespace
+
+QString summary(stock::Break b)
+{
+    switch (b) {
+    case stock::Break::Linha: return linha();
+    case stock::Break::Contrato: return contrato();
+    case stock::Break::DataProducao: return data(false, false);
+    case stock::Break::DataEmbalagem: return data(true, false);
+    case stock::Break::DataFornecedor: return data(false, true);
+    case stock::Break::Camara: return camara();
+    case stock::Break::Almoxarifado: return almoxarifado();
+    default: break;
+    }
+    return {};
+}
+
+QString contractList(bool withContract)
+{
+    return QStringLiteral(
+               "SELECT l.id, l.peso, l.numero_caixa, l.data_producao, est03.host_user() AS usuario"
+               "  FROM vorna_pcp.lote_entrada l"
+               " WHERE l.sequencial_produto = CAST(:produto AS numeric) AND l.cancelado = 0 AND l.expedido = 0 AND %1"
+               "   AND ((l.tipo = 'E' AND ((l.tipo_classificacao = 'CCO' AND CAST(:tendal AS numeric) = 1)"
+               "         OR (l.tipo_classificacao = 'CSO' AND CAST(:desossa AS numeric) = 1)"
+               "         OR (l.tipo_classificacao = 'MIU' AND CAST(:miudo AS numeric) = 1)"
+               "         OR (l.tipo_classificacao = 'SUB' AND CAST(:subproduto AS numeric) = 1)))"
+               "     OR (l.tipo = 'G' AND CAST(:tendal AS numeric) = 1 AND l.liberado_entrada = 1 AND l.liberado_saida = 0))"
+               "   AND l.data_producao >= CAST(CAST(:hoje AS timestamp) AS date) - CAST(:dia_fim AS integer)"
+               "   AND l.data_producao < CAST(CAST(:hoje AS timestamp) AS date) - CAST(:dia_ini AS integer) + 1"
+               "   AND (CAST(:filtra_sif AS numeric) = 0 OR l.codigo_sif IN (SELECT numero FROM pg_temp.clausula_in WHERE chave = 2))"
+               "   AND (CAST(:bloq AS numeric) = 0 OR (CAST(:bloq AS numeric) = 1 AND l.bloqueado = 0)"
+               "        OR (CAST(:bloq AS numeric) = 2 AND l.bloqueado = 1))"
+               " ORDER BY l.data_producao")
+        .arg(withContract ? QStringLiteral("l.id_ordem_venda = CAST(:contrato AS numeric)")
+                          : QStringLiteral("l.id_ordem_venda IS NULL"));
+}
+
+} // namespace handwrittenpg
