@@ -6,47 +6,13 @@
 #include "platform/sql/Generator.h"
 
 #include "platform/sql/FunctionTable.h"
-#include "platform/sql/Nesting.h"
 #include "platform/sql/QueryShape.h"
+#include "platform/sql/SqlError.h"
+#include "platform/sql/SqlWriter.h"
 
 namespace sql {
 
 namespace {
-
-using db::FieldType;
-
-bool isNumeric(FieldType t) { return t == FieldType::Float || t == FieldType::Integer; }
-bool isDate(FieldType t) { return t == FieldType::Date || t == FieldType::DateTime; }
-bool isLoose(const Expr& e) { return e.type == FieldType::Text || e.kind == ExprKind::Param; }
-
-enum class Conv { None, Num, Text, Date };
-
-// How x converts when it meets `other` in a comparison: Oracle turns text
-// into a number or a date, never the other way round.
-Conv compareConv(const Expr& x, const Expr& other)
-{
-    if (isNumeric(other.type) && isLoose(x))
-        return Conv::Num;
-    if (isDate(other.type) && isLoose(x))
-        return Conv::Date;
-    if (other.type == FieldType::Text && x.kind == ExprKind::Param)
-        return Conv::Text;
-    return Conv::None;
-}
-
-// How x converts to the type of a result or a target column.
-Conv assignConv(const Expr& x, FieldType target)
-{
-    if (x.kind == ExprKind::Null)
-        return Conv::None;
-    if (isNumeric(target) && isLoose(x))
-        return Conv::Num;
-    if (isDate(target) && isLoose(x))
-        return Conv::Date;
-    if (target == FieldType::Text && (isNumeric(x.type) || x.kind == ExprKind::Param))
-        return Conv::Text;
-    return Conv::None;
-}
 
 QString ident(const QString& name)
 {
@@ -55,202 +21,95 @@ QString ident(const QString& name)
     return u'`' + n + u'`';
 }
 
-QString literal(const QString& text)
-{
-    QString t = text;
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
-}
-
-class Generator {
+class SqliteWriter final : public SqlWriter {
 public:
-    QStringList statement(const Statement& s)
-    {
-        QStringList out;
-        switch (s.kind) {
-        case Statement::Kind::Select:
-            query(*s.query);
-            break;
-        case Statement::Kind::Insert: insert(s); break;
-        case Statement::Kind::Update: update(s); break;
-        case Statement::Kind::Delete:
-            o_ += QStringLiteral("DELETE FROM ") + ident(s.table.sqliteName) + QStringLiteral(" AS ") + ident(alias(s.table));
-            where(s.where);
-            break;
-        case Statement::Kind::Block:
-            for (const auto& b : s.body) {
-                Generator g;
-                out << g.statement(*b);
-            }
-            if (out.isEmpty())
-                out << QStringLiteral("SELECT NULL WHERE 0");
-            return out;
-        case Statement::Kind::Call:
-            o_ += QStringLiteral("SELECT ");
-            expr(*s.call);
-            break;
-        case Statement::Kind::SetRole:
-            o_ += QStringLiteral("SELECT host_set_role(%1, %2)").arg(literal(s.role), literal(s.password));
-            break;
-        case Statement::Kind::Null:
-            return out;
-        }
-        if (usesSysdate_) {
-            // One WITH clause at the head: the clock joins the query's own entries.
-            if (o_.startsWith(QLatin1String("WITH ")))
-                o_.insert(5, QStringLiteral("`ora_now`(`v`) AS MATERIALIZED (SELECT host_sysdate()), "));
-            else
-                o_.prepend(QStringLiteral("WITH `ora_now`(`v`) AS MATERIALIZED (SELECT host_sysdate()) "));
-        }
-        out << o_;
-        return out;
-    }
+    SqliteWriter() : SqlWriter(false) {}
 
 private:
-    static QString alias(const TableRef& t) { return t.alias.isEmpty() ? t.name.last() : t.alias; }
+    QString ident(const QString& name) const override { return sql::ident(name); }
+    QString tableName(const TableRef& t) const override { return ident(t.sqliteName); }
+    QString dualTable() const override { return QStringLiteral("(SELECT 'X' AS `DUMMY`)"); }
+    QString derivedAlias(const QString& name) override { return name.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(name); }
+    QString commaJoin() const override { return QStringLiteral(", "); }
+    QString nullMatchingEquals() const override { return QStringLiteral(" IS "); }
+    QString routine(const Expr& e) const override { return e.column; }
+    QStringList nested(const Statement& s) override { return SqliteWriter().statement(s); }
+    QString emptyBlock() const override { return QStringLiteral("SELECT NULL WHERE 0"); }
+    QString user() const override { return QStringLiteral("host_user()"); }
 
-    void where(const ExprPtr& w)
+    QString conversion(Conv conv) const override
     {
-        if (w) {
-            o_ += QStringLiteral(" WHERE ");
-            expr(*w);
+        switch (conv) {
+        case Conv::Num: return QStringLiteral("ora_num(");
+        case Conv::Text: return QStringLiteral("ora_text(");
+        case Conv::Date: return QStringLiteral("ora_date(");
+        case Conv::None: break;
         }
+        return QString();
     }
 
-    void insert(const Statement& s)
+    void setRole(const Statement& s) override
     {
-        o_ += QStringLiteral("INSERT INTO ") + ident(s.table.sqliteName);
-        if (!s.columns.isEmpty()) {
-            o_ += QStringLiteral(" (");
-            for (int i = 0; i < s.columns.size(); ++i)
-                o_ += (i ? QStringLiteral(", ") : QString()) + ident(s.columns[i]);
-            o_ += u')';
-        }
-        if (s.query) {
-            o_ += u' ';
-            query(*s.query);
+        o_ += QStringLiteral("SELECT host_set_role(%1, %2)").arg(literal(s.role), literal(s.password));
+    }
+
+    void finish() override
+    {
+        if (!usesSysdate_)
             return;
-        }
-        o_ += QStringLiteral(" VALUES (");
-        for (std::size_t i = 0; i < s.values.size(); ++i) {
+        // One WITH clause at the head: the clock joins the query's own entries.
+        if (o_.startsWith(QLatin1String("WITH ")))
+            o_.insert(5, QStringLiteral("`ora_now`(`v`) AS MATERIALIZED (SELECT host_sysdate()), "));
+        else
+            o_.prepend(QStringLiteral("WITH `ora_now`(`v`) AS MATERIALIZED (SELECT host_sysdate()) "));
+    }
+
+    void sysdate() override
+    {
+        // One reading of the server clock serves the whole execution.
+        usesSysdate_ = true;
+        o_ += QStringLiteral("(SELECT `v` FROM `ora_now`)");
+    }
+
+    void rowid(const Expr& e) override
+    {
+        if (e.parts.size() > 1)
+            o_ += ident(e.parts[e.parts.size() - 2]) + u'.';
+        o_ += QStringLiteral("rowid");
+    }
+
+    void like(const Expr& e) override
+    {
+        o_ += e.negated ? QStringLiteral("(NOT ora_like(") : QStringLiteral("(ora_like(");
+        list(e.args);
+        o_ += QStringLiteral("))");
+    }
+
+    void concatenation(const std::vector<const Expr*>& parts) override
+    {
+        o_ += QStringLiteral("ora_concat(");
+        for (std::size_t i = 0; i < parts.size(); ++i) {
             if (i)
                 o_ += QStringLiteral(", ");
-            const FieldType target = i < s.targetTypes.size() ? s.targetTypes[i] : FieldType::Unknown;
-            converted(*s.values[i], assignConv(*s.values[i], target));
+            datesAsText(*parts[i]);
         }
         o_ += u')';
     }
 
-    void update(const Statement& s)
-    {
-        o_ += QStringLiteral("UPDATE ") + ident(s.table.sqliteName) + QStringLiteral(" AS ") + ident(alias(s.table)) + QStringLiteral(" SET ");
-        for (std::size_t i = 0; i < s.sets.size(); ++i) {
-            if (i)
-                o_ += QStringLiteral(", ");
-            o_ += ident(s.sets[i].column) + QStringLiteral(" = ");
-            const FieldType target = i < s.targetTypes.size() ? s.targetTypes[i] : FieldType::Unknown;
-            converted(*s.sets[i].value, assignConv(*s.sets[i].value, target));
-        }
-        where(s.where);
-    }
+    bool dateArithmetic(const Expr&) override { return false; }
 
-    void query(const Query& q)
+    void division(const Expr& l, const Expr& r) override
     {
-        NestingGuard guard(depth_, q.branches.front().pos);
-        withList(q);
-        const SelectCore& first = q.branches.front();
-        if (q.branches.size() == 1 && !first.rownumLimit.isEmpty() && !q.orderBy.empty() && !groupsRows(first)) {
-            rownumThenOrder(q);
-            return;
-        }
-        for (std::size_t i = 0; i < q.branches.size(); ++i) {
-            if (i)
-                o_ += u' ' + q.setOps[int(i - 1)] + u' ';
-            const SelectCore& c = q.branches[i];
-            if (c.rownumLimit.isEmpty() || groupsRows(c))
-                core(c); // a grouping block takes its limit in its FROM
-            else
-                rownumCore(c, c.distinct || q.branches.size() > 1 || !q.limit.isEmpty());
-        }
-        if (!q.orderBy.empty()) {
-            o_ += QStringLiteral(" ORDER BY ");
-            orderList(q.orderBy, q.branches.size() > 1);
-        }
-        if (!q.limit.isEmpty())
-            o_ += QStringLiteral(" LIMIT ") + q.limit;
+        o_ += QStringLiteral("ora_div(");
+        number(l);
+        o_ += QStringLiteral(", ");
+        number(r);
+        o_ += u')';
     }
-
-    void orderList(const std::vector<OrderItem>& items, bool byResultName)
-    {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i)
-                o_ += QStringLiteral(", ");
-            const Expr& e = *items[i].expr;
-            if ((byResultName || e.ref == NameRef::Unresolved) && e.kind == ExprKind::Name)
-                o_ += ident(e.parts.last()); // a result column's name
-            else
-                expr(e);
-            orderDirection(items[i]);
-        }
-    }
-
-    void orderDirection(const OrderItem& item)
-    {
-        o_ += item.descending ? QStringLiteral(" DESC") : QString();
-        o_ += nullsFirst(item) ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
-    }
-
-    static bool nullsFirst(const OrderItem& item)
-    {
-        return item.nulls == OrderItem::Nulls::Default ? item.descending : item.nulls == OrderItem::Nulls::First;
-    }
-
-    void withList(const Query& q)
-    {
-        if (q.with.empty())
-            return;
-        o_ += QStringLiteral("WITH ");
-        for (std::size_t i = 0; i < q.with.size(); ++i) {
-            const WithItem& w = q.with[i];
-            o_ += (i ? QStringLiteral(", ") : QString()) + ident(w.name);
-            if (!w.columns.isEmpty()) {
-                o_ += u'(';
-                for (int c = 0; c < w.columns.size(); ++c)
-                    o_ += (c ? QStringLiteral(", ") : QString()) + ident(w.columns[c]);
-                o_ += u')';
-            }
-            o_ += QStringLiteral(" AS (");
-            query(*w.query);
-            o_ += u')';
-        }
-        o_ += u' ';
-    }
-
-    // A block that keeps its first n rows (WHERE ROWNUM <= n). Oracle counts
-    // rows as they pass the WHERE, before DISTINCT, grouping or sorting:
-    // where any of those follows, the limited rows are read first and the
-    // rest is done over them.
-    void rownumCore(const SelectCore& c, bool wrap)
-    {
-        if (!wrap) {
-            core(c);
-            o_ += QStringLiteral(" LIMIT ") + c.rownumLimit;
-            return;
-        }
-        o_ += c.distinct ? QStringLiteral("SELECT DISTINCT * FROM (") : QStringLiteral("SELECT * FROM (");
-        limitedRows();
-        core(c, false);
-        o_ += QStringLiteral(" LIMIT ") + c.rownumLimit + QStringLiteral(") SELECT * FROM `ora_rownum`)");
-    }
-
-    // The limited rows are materialized: SQLite would otherwise be free to
-    // read the table in the order of a sort that follows and so keep other
-    // rows than the first ones.
-    void limitedRows() { o_ += QStringLiteral("WITH `ora_rownum` AS MATERIALIZED ("); }
 
     // WHERE ROWNUM <= n ... ORDER BY: the first n rows are taken, then
     // sorted. The sort keys travel as extra columns of the limited rows.
-    void rownumThenOrder(const Query& q)
+    void rownumThenOrder(const Query& q) override
     {
         const SelectCore& c = q.branches.front();
         QStringList outer, keys;
@@ -288,7 +147,8 @@ private:
         }
         o_ += u' ';
         fromAndWhere(c);
-        o_ += QStringLiteral(" LIMIT ") + c.rownumLimit + QStringLiteral(") SELECT * FROM `ora_rownum`) ORDER BY ");
+        limitedRowsEnd(c.rownumLimit);
+        o_ += QStringLiteral(" ORDER BY ");
         for (std::size_t i = 0; i < q.orderBy.size(); ++i) {
             o_ += (i ? QStringLiteral(", ") : QString()) + keys[qsizetype(i)];
             orderDirection(q.orderBy[i]);
@@ -297,218 +157,12 @@ private:
             o_ += QStringLiteral(" LIMIT ") + q.limit;
     }
 
-    // WHERE ROWNUM <= n in a block that groups: its one source is cut to the
-    // first n rows that pass the WHERE, and the block groups those.
-    void limitedSource(const SelectCore& c)
+    void call(const Expr& e) override
     {
-        if (c.from.size() != 1)
-            unsupported(QStringLiteral("ROWNUM limit with GROUP BY or aggregates over more than one table"), c.rownumPos);
-        const TableRef& t = c.from.front();
-        o_ += QStringLiteral("FROM (");
-        limitedRows();
-        o_ += QStringLiteral("SELECT * FROM ");
-        tableRef(t);
-        where(c.where);
-        o_ += QStringLiteral(" LIMIT ") + c.rownumLimit + QStringLiteral(") SELECT * FROM `ora_rownum`)");
-        const QString name = t.subquery ? t.alias : alias(t);
-        if (!name.isEmpty())
-            o_ += QStringLiteral(" AS ") + ident(name);
-    }
-
-    void core(const SelectCore& c, bool distinct = true)
-    {
-        o_ += QStringLiteral("SELECT ");
-        if (c.distinct && distinct)
-            o_ += QStringLiteral("DISTINCT ");
-        for (std::size_t i = 0; i < c.items.size(); ++i) {
-            if (i)
-                o_ += QStringLiteral(", ");
-            const SelectItem& item = c.items[i];
-            if (!item.expr) {
-                o_ += item.starQualifier.isEmpty() ? QStringLiteral("*") : ident(item.starQualifier) + QStringLiteral(".*");
-                continue;
-            }
-            expr(*item.expr);
-            // Named as Oracle names it, so that a derived table's columns
-            // answer to the names an enclosing query uses.
-            const QString& name = item.outName.isEmpty() ? item.alias : item.outName;
-            if (!name.isEmpty())
-                o_ += QStringLiteral(" AS ") + ident(name);
-        }
-        o_ += u' ';
-        fromAndWhere(c);
-        if (!c.groupBy.empty()) {
-            o_ += QStringLiteral(" GROUP BY ");
-            list(c.groupBy, 0);
-        }
-        if (c.having) {
-            o_ += QStringLiteral(" HAVING ");
-            expr(*c.having);
-        }
-    }
-
-    void fromAndWhere(const SelectCore& c)
-    {
-        if (!c.rownumLimit.isEmpty() && groupsRows(c)) {
-            limitedSource(c);
+        if (sharedCall(e))
             return;
-        }
-        o_ += QStringLiteral("FROM ");
-        for (std::size_t i = 0; i < c.from.size(); ++i) {
-            const TableRef& t = c.from[i];
-            if (i) {
-                switch (t.join) {
-                case JoinKind::Comma: o_ += QStringLiteral(", "); break;
-                case JoinKind::Inner: o_ += QStringLiteral(" JOIN "); break;
-                case JoinKind::Left: o_ += QStringLiteral(" LEFT JOIN "); break;
-                case JoinKind::Cross: o_ += QStringLiteral(" CROSS JOIN "); break;
-                }
-            }
-            tableRef(t);
-            if (t.on) {
-                o_ += QStringLiteral(" ON ");
-                expr(*t.on);
-            }
-        }
-        where(c.where);
-    }
-
-    void tableRef(const TableRef& t)
-    {
-        if (t.subquery) {
-            o_ += u'(';
-            query(*t.subquery);
-            o_ += u')';
-            if (!t.alias.isEmpty())
-                o_ += QStringLiteral(" AS ") + ident(t.alias);
-            return;
-        }
-        if (t.isDual)
-            o_ += QStringLiteral("(SELECT 'X' AS `DUMMY`)");
-        else
-            o_ += ident(t.sqliteName);
-        o_ += QStringLiteral(" AS ") + ident(alias(t));
-    }
-
-    void list(const std::vector<ExprPtr>& items, std::size_t from)
-    {
-        for (std::size_t i = from; i < items.size(); ++i) {
-            if (i > from)
-                o_ += QStringLiteral(", ");
-            expr(*items[i]);
-        }
-    }
-
-    void converted(const Expr& e, Conv conv)
-    {
-        switch (conv) {
-        case Conv::None: expr(e); return;
-        case Conv::Num: o_ += QStringLiteral("ora_num("); break;
-        case Conv::Text: o_ += QStringLiteral("ora_text("); break;
-        case Conv::Date: o_ += QStringLiteral("ora_date("); break;
-        }
-        expr(e);
-        o_ += u')';
-    }
-
-    void compared(const Expr& x, const Expr& other) { converted(x, compareConv(x, other)); }
-
-    void flattenConcat(const Expr& e, std::vector<const Expr*>& parts)
-    {
-        if (e.kind == ExprKind::Binary && e.text == u"||") {
-            flattenConcat(*e.args[0], parts);
-            flattenConcat(*e.args[1], parts);
-        } else {
-            parts.push_back(&e);
-        }
-    }
-
-    void binary(const Expr& e)
-    {
-        const QString& op = e.text;
-        const Expr& l = *e.args[0];
-        const Expr& r = *e.args[1];
-        if (op == u"||") {
-            std::vector<const Expr*> parts;
-            flattenConcat(e, parts);
-            o_ += QStringLiteral("ora_concat(");
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                if (i)
-                    o_ += QStringLiteral(", ");
-                datesAsText(*parts[i]);
-            }
-            o_ += u')';
-            return;
-        }
-        if (op == u"AND" || op == u"OR") {
-            o_ += u'(';
-            expr(l);
-            o_ += u' ' + op + u' ';
-            expr(r);
-            o_ += u')';
-            return;
-        }
-        const bool arithmetic = op == u"+" || op == u"-" || op == u"*" || op == u"/";
-        if (arithmetic) {
-            // Text in arithmetic must be a number, as on Oracle.
-            auto operand = [&](const Expr& x) { converted(x, isLoose(x) ? Conv::Num : Conv::None); };
-            if (op == u"/") {
-                o_ += QStringLiteral("ora_div(");
-                operand(l);
-                o_ += QStringLiteral(", ");
-                operand(r);
-                o_ += u')';
-                return;
-            }
-            o_ += u'(';
-            operand(l);
-            o_ += u' ' + op + u' ';
-            operand(r);
-            o_ += u')';
-            return;
-        }
-        o_ += u'(';
-        compared(l, r);
-        o_ += u' ' + op + u' ';
-        compared(r, l);
-        o_ += u')';
-    }
-
-    void call(const Expr& e)
-    {
-        if (e.ref == NameRef::Routine) {
-            o_ += e.column + u'(';
-            list(e.args, 0);
-            o_ += u')';
-            return;
-        }
-        if (e.parts.first() == u"TO_NUMBER" && e.args.size() == 1 && isNumeric(e.args[0]->type)) {
-            // A number is its own TO_NUMBER; the statements group by
-            // TO_NUMBER of a column that already holds one, once per label.
-            o_ += u'(';
-            expr(*e.args[0]);
-            o_ += u')';
-            return;
-        }
         const FunctionEntry* f = findFunction(e.parts.first());
         switch (f->special) {
-        case Special::Decode: decode(e); return;
-        case Special::Nvl:
-            o_ += QStringLiteral("coalesce(");
-            expr(*e.args[0]);
-            o_ += QStringLiteral(", ");
-            converted(*e.args[1], e.args[0]->kind == ExprKind::Null ? Conv::None : assignConv(*e.args[1], e.type));
-            o_ += u')';
-            return;
-        case Special::Nvl2:
-            o_ += QStringLiteral("(CASE WHEN ");
-            expr(*e.args[0]);
-            o_ += QStringLiteral(" IS NOT NULL THEN ");
-            expr(*e.args[1]);
-            o_ += QStringLiteral(" ELSE ");
-            converted(*e.args[2], assignConv(*e.args[2], e.type));
-            o_ += QStringLiteral(" END)");
-            return;
         case Special::Trunc:
             if (e.args.size() == 1 && isDate(e.args[0]->type)) {
                 truncDay(*e.args[0]);
@@ -552,7 +206,7 @@ private:
             for (std::size_t i = 1; i < e.args.size(); ++i) {
                 o_ += QStringLiteral(", ");
                 converted(*e.args[i], isDate(e.type) || isNumeric(e.type) || e.type == FieldType::Text
-                                          ? assignConv(*e.args[i], e.type) : Conv::None);
+                                          ? assigned(*e.args[i], e.type) : Conv::None);
             }
             o_ += u')';
             return;
@@ -564,18 +218,8 @@ private:
             o_ += QStringLiteral("DISTINCT ");
         list(e.args, 0);
         o_ += u')';
-        if (e.over) {
-            o_ += QStringLiteral(" OVER (");
-            if (!e.over->partitionBy.empty()) {
-                o_ += QStringLiteral("PARTITION BY ");
-                list(e.over->partitionBy, 0);
-            }
-            if (!e.over->orderBy.empty()) {
-                o_ += e.over->partitionBy.empty() ? QStringLiteral("ORDER BY ") : QStringLiteral(" ORDER BY ");
-                orderList(e.over->orderBy, false);
-            }
-            o_ += u')';
-        }
+        if (e.over)
+            over(*e.over);
     }
 
     // The expression, a date as its text in the session's format, as
@@ -653,7 +297,7 @@ private:
     // A scalar sub-query that finds two rows is an error on Oracle
     // (ORA-01427), where SQLite would take the first. Reading at most two
     // rows tells; one that can give only one row is left as it is.
-    void scalarSubquery(const Query& q)
+    void scalarSubquery(const Query& q) override
     {
         // A query that ends in a LIMIT of its own is read through another
         // SELECT to take the two rows.
@@ -684,36 +328,6 @@ private:
         o_ += limited ? QStringLiteral(") LIMIT 2))") : QStringLiteral(" LIMIT 2))");
     }
 
-    // DECODE(e, s1, r1, s2, r2, ..., [default]): e is compared as the first
-    // search's type, NULL matches NULL (IS), the first match wins, and the
-    // results take the type of the first result.
-    void decode(const Expr& e)
-    {
-        const auto& a = e.args;
-        const std::size_t n = a.size();
-        const bool hasDefault = n % 2 == 0;
-        const std::size_t pairsEnd = hasDefault ? n - 1 : n;
-        const Expr& subject = *a[0];
-        const Expr& firstSearch = *a[1];
-        const Conv subjectConv = firstSearch.kind == ExprKind::Null ? Conv::None : assignConv(subject, firstSearch.type);
-        const bool typedResults = a[2]->kind != ExprKind::Null;
-        o_ += QStringLiteral("(CASE");
-        for (std::size_t i = 1; i + 1 < pairsEnd + 1 && i + 1 < n; i += 2) {
-            o_ += QStringLiteral(" WHEN ");
-            converted(subject, subjectConv);
-            o_ += QStringLiteral(" IS ");
-            const FieldType searchType = firstSearch.type != FieldType::Unknown ? firstSearch.type : subject.type;
-            converted(*a[i], i == 1 ? Conv::None : assignConv(*a[i], searchType));
-            o_ += QStringLiteral(" THEN ");
-            converted(*a[i + 1], typedResults ? assignConv(*a[i + 1], e.type) : Conv::None);
-        }
-        if (hasDefault) {
-            o_ += QStringLiteral(" ELSE ");
-            converted(*a[n - 1], typedResults ? assignConv(*a[n - 1], e.type) : Conv::None);
-        }
-        o_ += QStringLiteral(" END)");
-    }
-
     // TRUNC(date) without a format runs once per label in the reports, so
     // it has a function of its own; on SYSDATE it is one value per
     // execution and is read beside the clock instead of on every row.
@@ -729,133 +343,14 @@ private:
         o_ += u')';
     }
 
-    void name(const Expr& e)
-    {
-        switch (e.ref) {
-        case NameRef::Sysdate:
-            // One reading of the server clock serves the whole execution.
-            usesSysdate_ = true;
-            o_ += QStringLiteral("(SELECT `v` FROM `ora_now`)");
-            return;
-        case NameRef::User: o_ += QStringLiteral("host_user()"); return;
-        case NameRef::Routine: o_ += e.column + QStringLiteral("()"); return;
-        case NameRef::Rowid:
-        case NameRef::Column:
-            if (e.parts.size() > 1)
-                o_ += ident(e.parts[e.parts.size() - 2]) + u'.';
-            o_ += e.ref == NameRef::Rowid ? QStringLiteral("rowid") : ident(e.column);
-            return;
-        case NameRef::Unresolved:
-            for (int i = 0; i < e.parts.size(); ++i)
-                o_ += (i ? QStringLiteral(".") : QString()) + ident(e.parts[i]);
-            return;
-        }
-    }
-
-    void expr(const Expr& e)
-    {
-        NestingGuard guard(depth_, e.pos);
-        switch (e.kind) {
-        case ExprKind::Number: o_ += e.text; return;
-        case ExprKind::String: o_ += literal(e.text); return;
-        case ExprKind::Null: o_ += QStringLiteral("NULL"); return;
-        case ExprKind::Param: o_ += u':' + e.text; return;
-        case ExprKind::Name: name(e); return;
-        case ExprKind::Call: call(e); return;
-        case ExprKind::Unary:
-            o_ += e.text == u"NOT" ? QStringLiteral("(NOT ") : u'(' + e.text;
-            converted(*e.args[0], e.text != u"NOT" && isLoose(*e.args[0]) ? Conv::Num : Conv::None);
-            o_ += u')';
-            return;
-        case ExprKind::Binary: binary(e); return;
-        case ExprKind::Like:
-            o_ += e.negated ? QStringLiteral("(NOT ora_like(") : QStringLiteral("(ora_like(");
-            list(e.args, 0);
-            o_ += QStringLiteral("))");
-            return;
-        case ExprKind::Between:
-            o_ += u'(';
-            converted(*e.args[0], compareConv(*e.args[0], *e.args[1]));
-            o_ += e.negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ");
-            compared(*e.args[1], *e.args[0]);
-            o_ += QStringLiteral(" AND ");
-            compared(*e.args[2], *e.args[0]);
-            o_ += u')';
-            return;
-        case ExprKind::InList: {
-            o_ += u'(';
-            converted(*e.args[0], compareConv(*e.args[0], *e.args[1]));
-            o_ += e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (");
-            for (std::size_t i = 1; i < e.args.size(); ++i) {
-                if (i > 1)
-                    o_ += QStringLiteral(", ");
-                compared(*e.args[i], *e.args[0]);
-            }
-            o_ += QStringLiteral("))");
-            return;
-        }
-        case ExprKind::InQuery: {
-            const Expr& left = *e.args[0];
-            const FieldType subType = e.query->columns.empty() ? FieldType::Unknown : e.query->columns.front().type;
-            Expr probe(ExprKind::Name, e.pos);
-            probe.type = subType;
-            o_ += u'(';
-            converted(left, compareConv(left, probe));
-            o_ += e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (");
-            const bool convertSub = isNumeric(left.type) && subType == FieldType::Text;
-            if (convertSub)
-                o_ += QStringLiteral("SELECT ora_num(") + ident(e.query->columns.front().name) + QStringLiteral(") FROM (");
-            query(*e.query);
-            o_ += convertSub ? QStringLiteral(")))") : QStringLiteral("))");
-            return;
-        }
-        case ExprKind::Exists:
-            o_ += e.negated ? QStringLiteral("(NOT EXISTS (") : QStringLiteral("(EXISTS (");
-            query(*e.query);
-            o_ += QStringLiteral("))");
-            return;
-        case ExprKind::IsNull:
-            o_ += u'(';
-            expr(*e.args[0]);
-            o_ += e.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)");
-            return;
-        case ExprKind::Case:
-            o_ += QStringLiteral("(CASE");
-            if (e.operand) {
-                o_ += u' ';
-                expr(*e.operand);
-            }
-            for (std::size_t i = 0; i + 1 < e.args.size(); i += 2) {
-                o_ += QStringLiteral(" WHEN ");
-                if (e.operand)
-                    compared(*e.args[i], *e.operand);
-                else
-                    expr(*e.args[i]);
-                o_ += QStringLiteral(" THEN ");
-                expr(*e.args[i + 1]);
-            }
-            if (e.elseExpr) {
-                o_ += QStringLiteral(" ELSE ");
-                expr(*e.elseExpr);
-            }
-            o_ += QStringLiteral(" END)");
-            return;
-        case ExprKind::Subquery:
-            scalarSubquery(*e.query);
-            return;
-        }
-    }
-
-    QString o_;
     bool usesSysdate_ = false;
-    int depth_ = 0;
 };
 
 } // namespace
 
 QStringList generate(const Statement& statement)
 {
-    return Generator().statement(statement);
+    return SqliteWriter().statement(statement);
 }
 
 } // namespace sql

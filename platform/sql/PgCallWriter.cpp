@@ -1,6 +1,6 @@
 // Oracle's built-in functions on PostgreSQL: each from the server, orafce
-// or est03.ora_* as PgFunctions lists them, the special forms (DECODE, NVL,
-// CAST, TRIM ... FROM, LISTAGG, GREATEST/LEAST, date masks) written here.
+// or est03.ora_* as PgFunctions lists them, the special forms (CAST, TRIM
+// ... FROM, LISTAGG, GREATEST/LEAST, date masks) written here.
 #include "platform/sql/PgWriter.h"
 
 #include "platform/sql/FunctionTable.h"
@@ -14,41 +14,14 @@ namespace sql::pg {
 
 void PgWriter::call(const Expr& e)
 {
-    if (e.ref == NameRef::Routine) {
-        o_ += routineName(e.parts) + u'(';
-        list(e.args);
-        o_ += u')';
+    if (sharedCall(e))
         return;
-    }
     const QString& name = e.parts.first();
-    if (name == u"TO_NUMBER" && e.args.size() == 1 && isNumeric(e.args[0]->type)) {
-        o_ += u'(';
-        expr(*e.args[0]);
-        o_ += u')';
-        return;
-    }
     const FunctionEntry* f = findFunction(name);
     const PgFunction* pg = findPgFunction(name);
     if (!pg)
         unsupported(QStringLiteral("function %1 on PostgreSQL").arg(name), e.pos);
     switch (f->special) {
-    case Special::Decode: decode(e); return;
-    case Special::Nvl:
-        o_ += QStringLiteral("coalesce(");
-        expr(*e.args[0]);
-        o_ += QStringLiteral(", ");
-        converted(*e.args[1], e.args[0]->kind == ExprKind::Null ? Conv::None : assignConv(*e.args[1], e.type));
-        o_ += u')';
-        return;
-    case Special::Nvl2:
-        o_ += QStringLiteral("(CASE WHEN ");
-        expr(*e.args[0]);
-        o_ += QStringLiteral(" IS NOT NULL THEN ");
-        expr(*e.args[1]);
-        o_ += QStringLiteral(" ELSE ");
-        converted(*e.args[2], assignConv(*e.args[2], e.type));
-        o_ += QStringLiteral(" END)");
-        return;
     case Special::Trunc:
     case Special::Round: truncOrRound(e, f->special == Special::Trunc); return;
     case Special::ToChar: toChar(e); return;
@@ -101,20 +74,6 @@ void PgWriter::call(const Expr& e)
         over(*e.over);
 }
 
-void PgWriter::over(const Window& w)
-{
-    o_ += QStringLiteral(" OVER (");
-    if (!w.partitionBy.empty()) {
-        o_ += QStringLiteral("PARTITION BY ");
-        list(w.partitionBy);
-    }
-    if (!w.orderBy.empty()) {
-        o_ += w.partitionBy.empty() ? QStringLiteral("ORDER BY ") : QStringLiteral(" ORDER BY ");
-        orderList(w.orderBy, false);
-    }
-    o_ += u')';
-}
-
 // Oracle's GREATEST and LEAST are NULL when any argument is, where the
 // server's skip NULLs; the others take the first argument's type.
 void PgWriter::greatestOrLeast(const Expr& e, bool greatest)
@@ -128,7 +87,7 @@ void PgWriter::greatestOrLeast(const Expr& e, bool greatest)
         if (i == 0 || !(isDate(e.type) || isNumeric(e.type) || e.type == FieldType::Text))
             expr(*e.args[i]);
         else
-            converted(*e.args[i], assignConv(*e.args[i], e.type));
+            converted(*e.args[i], assigned(*e.args[i], e.type));
     }
     o_ += QStringLiteral(")) AS ") + derivedName() + QStringLiteral("(\"v\"))");
 }
@@ -274,35 +233,6 @@ void PgWriter::scalarSubquery(const Query& q)
     o_ += QStringLiteral("SELECT * FROM (");
     query(q);
     o_ += QStringLiteral(") AS ") + derivedName() + QStringLiteral(" LIMIT 2) AS ") + inner + QStringLiteral("(\"v\"))");
-}
-
-// DECODE: NULL matches NULL, the first match wins, e compared in the
-// first search's type, results in the first result's.
-void PgWriter::decode(const Expr& e)
-{
-    const auto& a = e.args;
-    const std::size_t n = a.size();
-    const bool hasDefault = n % 2 == 0;
-    const std::size_t pairsEnd = hasDefault ? n - 1 : n;
-    const Expr& subject = *a[0];
-    const Expr& firstSearch = *a[1];
-    const Conv subjectConv = firstSearch.kind == ExprKind::Null ? Conv::None : assignConv(subject, firstSearch.type);
-    const bool typedResults = a[2]->kind != ExprKind::Null;
-    o_ += QStringLiteral("(CASE");
-    for (std::size_t i = 1; i + 1 < pairsEnd + 1 && i + 1 < n; i += 2) {
-        o_ += QStringLiteral(" WHEN ");
-        converted(subject, subjectConv);
-        o_ += QStringLiteral(" IS NOT DISTINCT FROM ");
-        const FieldType searchType = firstSearch.type != FieldType::Unknown ? firstSearch.type : subject.type;
-        converted(*a[i], i == 1 ? Conv::None : assignConv(*a[i], searchType));
-        o_ += QStringLiteral(" THEN ");
-        converted(*a[i + 1], typedResults ? assignConv(*a[i + 1], e.type) : Conv::None);
-    }
-    if (hasDefault) {
-        o_ += QStringLiteral(" ELSE ");
-        converted(*a[n - 1], typedResults ? assignConv(*a[n - 1], e.type) : Conv::None);
-    }
-    o_ += QStringLiteral(" END)");
 }
 
 } // namespace sql::pg

@@ -16,46 +16,11 @@ namespace sql {
 
 namespace pg {
 
-// As the SQLite generator: Oracle turns text into a number or a date,
-// never the other way round.
-Conv compareConv(const Expr& x, const Expr& other)
-{
-    if (isNumeric(other.type) && isLoose(x))
-        return Conv::Num;
-    if (isDate(other.type) && isLoose(x))
-        return Conv::Date;
-    if (other.type == FieldType::Text && x.kind == ExprKind::Param)
-        return Conv::Text;
-    return Conv::None;
-}
-
-// A number meeting a date (or a date a number) goes through the conversion
-// too, which refuses it with Oracle's error rather than the server's.
-Conv assignConv(const Expr& x, FieldType target)
-{
-    if (x.kind == ExprKind::Null)
-        return Conv::None;
-    if (isNumeric(target) && (isLoose(x) || isDate(x.type)))
-        return Conv::Num;
-    if (isDate(target) && (isLoose(x) || isNumeric(x.type)))
-        return Conv::Date;
-    if (target == FieldType::Text && (isNumeric(x.type) || isDate(x.type) || x.kind == ExprKind::Param))
-        return Conv::Text;
-    return Conv::None;
-}
-
 QString quoted(const QString& name)
 {
     QString n = name;
     n.replace(u'"', QStringLiteral("\"\""));
     return u'"' + n + u'"';
-}
-
-QString literal(const QString& text)
-{
-    QString t = text;
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
 }
 
 // A table reference's object: a WITH entry by its Oracle name, anything
