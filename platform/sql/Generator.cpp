@@ -37,16 +37,7 @@ private:
     QString emptyBlock() const override { return QStringLiteral("SELECT NULL WHERE 0"); }
     QString user() const override { return QStringLiteral("host_user()"); }
 
-    QString conversion(Conv conv) const override
-    {
-        switch (conv) {
-        case Conv::Num: return QStringLiteral("ora_num(");
-        case Conv::Text: return QStringLiteral("ora_text(");
-        case Conv::Date: return QStringLiteral("ora_date(");
-        case Conv::None: break;
-        }
-        return QString();
-    }
+    QString adapter(const QString& name) const override { return name; }
 
     void setRole(const Statement& s) override
     {
@@ -233,19 +224,6 @@ private:
         o_ += QStringLiteral("ora_to_char_date(");
         expr(x);
         o_ += u')';
-    }
-
-    // TRIM([LEADING|TRAILING|BOTH] [c] FROM s)
-    void trimFrom(const Expr& e)
-    {
-        o_ += QStringLiteral("ora_trim_from(");
-        expr(*e.args[0]);
-        o_ += QStringLiteral(", ");
-        if (e.args.size() > 1)
-            expr(*e.args[1]);
-        else
-            o_ += QStringLiteral("' '");
-        o_ += QStringLiteral(", ") + literal(e.text) + u')';
     }
 
     // CAST(x AS type): converted as Oracle converts to the type, then held

@@ -162,14 +162,7 @@ void PgWriter::trim(const Expr& e)
         o_ += QStringLiteral(", ' '), '')");
         return;
     }
-    o_ += QStringLiteral("est03.ora_trim_from(");
-    text(*e.args[0]);
-    o_ += QStringLiteral(", ");
-    if (e.args.size() > 1)
-        text(*e.args[1]);
-    else
-        o_ += QStringLiteral("' '");
-    o_ += QStringLiteral(", ") + literal(e.text) + u')';
+    trimFrom(e);
 }
 
 void PgWriter::cast(const Expr& e)

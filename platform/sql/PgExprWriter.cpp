@@ -1,21 +1,11 @@
-// Expressions on PostgreSQL: names, conversions Oracle makes implicitly,
-// comparisons, arithmetic on numbers and dates, ||, LIKE, IN.
+// Expressions on PostgreSQL where they differ from SQLite's: text arguments,
+// arithmetic on dates and bound values, ||, LIKE with ESCAPE, IN lists whose
+// items convert one at a time.
 #include "platform/sql/PgWriter.h"
 
 #include "platform/sql/PgGenerator.h"
 
 namespace sql::pg {
-
-QString PgWriter::conversion(Conv conv) const
-{
-    switch (conv) {
-    case Conv::Num: return QStringLiteral("est03.ora_num(");
-    case Conv::Text: return QStringLiteral("est03.ora_text(");
-    case Conv::Date: return QStringLiteral("est03.ora_date(");
-    case Conv::None: break;
-    }
-    return QString();
-}
 
 QString PgWriter::comparisonOperator(const QString& op) const
 {

@@ -40,7 +40,8 @@ private:
     QString derivedName() { return QStringLiteral("\"ora_dt%1\"").arg(++derived_); }
 
     // PgExprWriter.cpp
-    QString conversion(Conv conv) const override;
+    QString adapter(const QString& name) const override { return QStringLiteral("est03.") + name; }
+    void textArgument(const Expr& x) override { text(x); }
     QString nullMatchingEquals() const override { return QStringLiteral(" IS NOT DISTINCT FROM "); }
     QString comparisonOperator(const QString& op) const override;
     QString routine(const Expr& e) const override { return routineName(e.parts); }

@@ -34,8 +34,10 @@ protected:
     virtual QString derivedAlias(const QString& name) = 0;
     // What an Oracle comma between tables becomes.
     virtual QString commaJoin() const = 0;
-    // The start of a conversion's call, up to its "(".
-    virtual QString conversion(Conv conv) const = 0;
+    // The name of one of the adapter's own ora_* functions.
+    virtual QString adapter(const QString& name) const = 0;
+    // An argument of an adapter function that takes text.
+    virtual void textArgument(const Expr& x) { expr(x); }
     // The operator DECODE compares with, NULL matching NULL.
     virtual QString nullMatchingEquals() const = 0;
     virtual QString comparisonOperator(const QString& op) const { return op; }
@@ -77,6 +79,8 @@ protected:
 
     void expr(const Expr& e);
     void name(const Expr& e);
+    // The start of a conversion's call, up to its "(".
+    QString conversion(Conv conv) const;
     void converted(const Expr& e, Conv conv);
     void compared(const Expr& x, const Expr& other) { converted(x, compareConv(x, other)); }
     Conv assigned(const Expr& x, FieldType target) const { return assignConv(x, target, datesMeetNumbers_); }
@@ -86,6 +90,8 @@ protected:
     // of a number, DECODE, NVL, NVL2; false for any other call.
     bool sharedCall(const Expr& e);
     void over(const Window& w);
+    // TRIM([LEADING|TRAILING|BOTH] [c] FROM s)
+    void trimFrom(const Expr& e);
 
     QString o_;
     int depth_ = 0;

@@ -8,6 +8,17 @@
 
 namespace sql {
 
+QString SqlWriter::conversion(Conv conv) const
+{
+    switch (conv) {
+    case Conv::Num: return adapter(QStringLiteral("ora_num")) + u'(';
+    case Conv::Text: return adapter(QStringLiteral("ora_text")) + u'(';
+    case Conv::Date: return adapter(QStringLiteral("ora_date")) + u'(';
+    case Conv::None: break;
+    }
+    return QString();
+}
+
 void SqlWriter::converted(const Expr& e, Conv conv)
 {
     if (conv == Conv::None) {
@@ -59,21 +70,15 @@ void SqlWriter::binary(const Expr& e)
         concatenation(parts);
         return;
     }
-    if (op == u"AND" || op == u"OR") {
+    const bool logical = op == u"AND" || op == u"OR";
+    if (logical || op == u"+" || op == u"-" || op == u"*") {
+        if (!logical && op != u"*" && dateArithmetic(e))
+            return;
+        auto operand = [&](const Expr& x) { logical ? expr(x) : number(x); };
         o_ += u'(';
-        expr(l);
+        operand(l);
         o_ += u' ' + op + u' ';
-        expr(r);
-        o_ += u')';
-        return;
-    }
-    if ((op == u"+" || op == u"-") && dateArithmetic(e))
-        return;
-    if (op == u"+" || op == u"-" || op == u"*") {
-        o_ += u'(';
-        number(l);
-        o_ += u' ' + op + u' ';
-        number(r);
+        operand(r);
         o_ += u')';
         return;
     }
@@ -269,6 +274,18 @@ void SqlWriter::over(const Window& w)
         orderList(w.orderBy, false);
     }
     o_ += u')';
+}
+
+void SqlWriter::trimFrom(const Expr& e)
+{
+    o_ += adapter(QStringLiteral("ora_trim_from")) + u'(';
+    textArgument(*e.args[0]);
+    o_ += QStringLiteral(", ");
+    if (e.args.size() > 1)
+        textArgument(*e.args[1]);
+    else
+        o_ += QStringLiteral("' '");
+    o_ += QStringLiteral(", ") + literal(e.text) + u')';
 }
 
 } // namespace sql
