@@ -183,6 +183,168 @@ QString almoxarifado()
                        u"tm.codigo_almoxarifado, tm.codigo_produto, tm.descricao_produto"_s);
 }
 
+
+const QString kGroupSources =
+    u"vorna.v_posicao_etiqueta v JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
+    " JOIN vorna_mat.material m ON m.codigo_material = v.codigo_material"
+    " JOIN vorna_mat.familia f ON f.codigo_familia = m.codigo_familia"
+    " JOIN vorna_mat.grupo g ON g.codigo_grupo = m.codigo_grupo AND g.codigo_familia = f.codigo_familia"_s;
+
+QString grupo(bool conservation)
+{
+    QString cols = kLabelColumns + u", f.nome AS nome_familia, g.codigo_grupo, g.nome AS nome_grupo, f.codigo_familia"_s;
+    QString sources = kGroupSources;
+    QString leading = u"tm.codigo_familia, tm.nome_familia, tm.codigo_grupo, tm.nome_grupo, tm.sequencial_produto,"
+                      " tm.codigo_produto, tm.descricao_produto"_s;
+    QString group = leading;
+    if (conservation) {
+        cols += u", t.id_tipo_conservacao, t.descricao AS desc_tipo_conservacao"_s;
+        sources += u" JOIN vorna_ven.tipo_conservacao t ON t.id_tipo_conservacao = v.id_tipo_conservacao"_s;
+        leading += u", tm.id_tipo_conservacao, tm.desc_tipo_conservacao"_s;
+        group += u", tm.id_tipo_conservacao, tm.desc_tipo_conservacao"_s;
+    }
+    return summaryOver(leading, standardTail(), bothBranches(cols, sources, conservation ? kAgeRange : kAge), group,
+                       conservation ? u"tm.id_tipo_conservacao, tm.codigo_produto"_s
+                                    : u"tm.codigo_familia, tm.codigo_grupo, tm.codigo_produto"_s);
+}
+
+QString rastreabilidade()
+{
+    const QString cols = kLabelColumns
+        + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha,"
+          " vorna_pcp.pkg_parametros__reformata_cod_rastreabilidade(i.codigo_empresa, i.rastreabilidade) AS rastreabilidade,"
+          " i.rastreabilidade AS rastreabilidade_original"_s;
+    const QString sources = u"vorna.v_posicao_etiqueta v JOIN vorna_ven.linha li ON li.sequencial_linha = v.sequencial_linha"
+                            " LEFT JOIN vorna_pcp.item_tabela_pcp i ON i.id_item_tabela_pcp = v.id_item_tabela_pcp"_s;
+    const QString measures =
+        u"count(CASE WHEN tm.id_camara IS NULL THEN 1 END) AS caixas_nao_end,"
+        " sum(CASE WHEN tm.id_camara IS NULL THEN coalesce(tm.peso, 0) END) AS peso_nao_end,"
+        " count(tm.id_camara) AS caixas_end,"
+        " sum(CASE WHEN tm.id_camara IS NOT NULL THEN coalesce(tm.peso, 0) END) AS peso_end,"
+        " count(*) AS caixas, sum(tm.quantidade) AS qtd_pc,"
+        " sum(CASE WHEN tm.id_camara IS NULL THEN tm.quantidade END) AS qtd_pc_nao_end,"
+        " sum(CASE WHEN tm.id_camara IS NOT NULL THEN tm.quantidade END) AS qtd_pc_end,"
+        " sum(coalesce(tm.peso, 0)) AS peso, sum(coalesce(tm.peso, 0)) / count(*) AS media"_s;
+    return summaryOver(u"tm.sequencial_linha, tm.rastreabilidade_original, coalesce(tm.rastreabilidade, '-') AS rastreabilidade,"
+                       " tm.codigo_linha, concat(tm.codigo_linha, ' ', tm.descricao_linha) AS descricao_linha,"
+                       " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       measures + u", "_s + echoes(u"trim(est03.host_user())"_s), bothBranches(cols, sources, kAgeRange),
+                       u"tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto, tm.codigo_produto,"
+                       " tm.descricao_produto, tm.rastreabilidade, tm.rastreabilidade_original"_s,
+                       u"tm.codigo_linha, tm.codigo_produto, tm.rastreabilidade"_s);
+}
+
+QString produto()
+{
+    const QString cols =
+        u"v.data_producao, v.sequencial_produto, vorna.so_numero(v.codigo_produto) AS n_codigo_produto,"
+        " v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,"
+        " CASE WHEN CAST(:agrupa_sif AS numeric) = 1 THEN v.codigo_sif END AS codigo_sif,"
+        " CASE WHEN CAST(:agrupa_validade AS numeric) = 1 THEN v.data_validade END AS data_validade,"
+        " CASE WHEN CAST(:filtra_data_base AS numeric) = 1"
+        " THEN CAST(v.data_validade AS date) - CAST(CAST(:data_base AS timestamp) AS date)"
+        " ELSE CAST(v.data_validade AS date) - "_s + kToday + u" END + 1 AS dias_validade"_s;
+    return summaryOver(u"tm.sequencial_produto, CAST(tm.codigo_produto AS numeric) AS codigo_produto, tm.descricao_produto,"
+                       " tm.data_producao, tm.data_validade, tm.n_codigo_produto, tm.codigo_sif,"_s
+                           + kToday + u" - CAST(tm.data_producao AS date) AS qtde_dias, tm.dias_validade,"
+                       " sum(tm.peso) AS peso, count(*) AS caixas, sum(tm.quantidade) AS quantidade"_s,
+                       echoes(), bothBranches(cols, kLineSources, kAgeRange),
+                       u"tm.sequencial_produto, CAST(tm.codigo_produto AS numeric), tm.descricao_produto, tm.data_producao,"
+                       " tm.n_codigo_produto, tm.codigo_sif, tm.data_validade, tm.dias_validade"_s,
+                       u"CAST(tm.n_codigo_produto AS numeric), tm.data_producao, tm.codigo_sif"_s);
+}
+
+QString linhaAbate()
+{
+    const QString cols = kLabelColumns
+        + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, qc.id_qualidade_carcaca,"
+          " qc.descricao AS desc_classificacao"_s;
+    const QString firstHalf = kLineSources
+        + u" LEFT JOIN vorna_pcp.quarteio q ON q.id_lote_entrada = v.id"
+          " LEFT JOIN vorna_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate"
+          " JOIN vorna_pec.carcaca_pesagem cp ON cp.id_carcaca_pesagem = r.id_carcaca_pesagem"
+          " JOIN vorna_pec.qualidade_carcaca qc ON qc.id_qualidade_carcaca = cp.id_qualidade_carcaca"_s;
+    const QString secondHalf = kLineSources
+        + u" JOIN vorna_pcp.quarteio q ON q.id_lote_entrada = v.id AND q.banda = 2"
+          " JOIN vorna_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate"
+          " JOIN vorna_pec.carcaca_pesagem cp ON cp.id_carcaca_pesagem = r.id_carcaca_pesagem"
+          " JOIN vorna_pec.qualidade_carcaca qc ON qc.id_qualidade_carcaca = cp.id_qualidade_carcaca"_s;
+    const QString hanging = kLineSources
+        + u" JOIN vorna_pec.qualidade_carcaca qc ON qc.id_qualidade_carcaca = v.id_qualidade_carcaca"_s;
+    // Boxes of carcass class only: the class list of the panel is not asked.
+    const auto boxes = [&](const QString& sources, const QString& more) {
+        QString b = branch(cols, sources, false, kAge, u"\n     AND v.tipo_classificacao = 'CCO' AND "_s + n(u"p_tendal"_s) + u" = 1"_s + more);
+        const qsizetype from = b.indexOf(u"v.tipo = 'E' AND (("_s);
+        const qsizetype to = b.indexOf(u"= 1))"_s, from);
+        return b.replace(from, to + 5 - from, u"v.tipo = 'E'"_s);
+    };
+    const QString branches = boxes(firstHalf, u" AND coalesce(q.banda, 1) = 1"_s) + u"\n UNION ALL"_s + boxes(secondHalf, {})
+        + u"\n UNION ALL"_s + branch(cols, hanging, true, kAgeRange);
+    return summaryOver(u"tm.sequencial_linha, tm.codigo_linha, tm.id_qualidade_carcaca,"
+                       " CASE WHEN tm.desc_classificacao = ' ' THEN 'Não Identificada' ELSE tm.desc_classificacao END"
+                       " AS descricao_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       standardTail(), branches,
+                       u"tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha, tm.sequencial_produto, tm.codigo_produto,"
+                       " tm.descricao_produto, tm.desc_classificacao, tm.id_qualidade_carcaca"_s,
+                       u"tm.codigo_linha, tm.id_qualidade_carcaca, tm.codigo_produto"_s);
+}
+
+QString nomenclatura()
+{
+    const QString common = kLabelColumns + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, "_s;
+    const QString boxes = common
+        + u"CASE WHEN coalesce(q.banda, 1) = 1 THEN coalesce(na_a.codigo_nomenclatura, 0)"
+          " ELSE coalesce(na_b.codigo_nomenclatura, 0) END AS codigo_nomenclatura,"
+          " CASE WHEN coalesce(q.banda, 1) = 1 THEN coalesce(na_a.nomenclatura, 'Não Identificada')"
+          " ELSE coalesce(na_b.nomenclatura, 'Não Identificada') END AS nomenclatura"_s;
+    const QString boxSources = kLineSources
+        + u" LEFT JOIN vorna_pcp.quarteio q ON q.id_lote_entrada = v.id"
+          " LEFT JOIN vorna_pec.registro_abate r ON r.id_registro_abate = q.id_registro_abate"
+          " LEFT JOIN vorna_pec.nomenclatura_abate na_a ON na_a.id_nomenclatura_abate = r.id_nomenclatura_abate"
+          " LEFT JOIN vorna_pec.nomenclatura_abate na_b"
+          " ON na_b.id_nomenclatura_abate = coalesce(r.id_nomenclatura_abate_b, r.id_nomenclatura_abate)"_s;
+    const QString carcasses = common
+        + u"coalesce(na.codigo_nomenclatura, 0) AS codigo_nomenclatura,"
+          " coalesce(na.nomenclatura, 'Não Identificada') AS nomenclatura"_s;
+    const QString carcassSources =
+        kLineSources + u" LEFT JOIN vorna_pec.nomenclatura_abate na ON na.id_nomenclatura_abate = v.id_nomenclatura_abate"_s;
+    const QString branches =
+        branch(boxes, boxSources, false, kAge) + u"\n UNION ALL"_s + branch(carcasses, carcassSources, true, kAge);
+    return summaryOver(u"tm.sequencial_linha, tm.codigo_linha, concat(tm.codigo_linha, ' ', tm.descricao_linha) AS descricao_linha,"
+                       " tm.descricao_linha AS desc_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto,"
+                       " tm.codigo_nomenclatura, tm.nomenclatura"_s,
+                       standardTail(), branches,
+                       u"tm.codigo_nomenclatura, tm.nomenclatura, tm.sequencial_linha, tm.codigo_linha, tm.descricao_linha,"
+                       " tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
+                       u"tm.codigo_nomenclatura, tm.codigo_linha, tm.codigo_produto, tm.descricao_produto"_s);
+}
+
+QString loteSeparacao()
+{
+    const QString cols =
+        u"v.data_producao, v.sequencial_produto, CAST(vorna.so_numero(v.codigo_produto) AS numeric) AS n_codigo_produto,"
+        " v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,"
+        " CASE WHEN CAST(:agrupa_sif AS numeric) = 1 THEN v.codigo_sif END AS codigo_sif,"
+        " CASE WHEN CAST(:agrupa_validade AS numeric) = 1 THEN v.data_validade END AS data_validade,"
+        " vorna_pcp.pkg_lote_separacao__etiqueta_lote(s.data_lote, v.codigo_produto, s.sequencia_lote, d.formatacao_lote)"
+        " AS etiqueta_lote"_s;
+    const QString sources = kLineSources
+        + u" JOIN vorna_pcp.producao_automatica pa ON pa.id_lote_entrada = v.id"
+          " JOIN vorna_pcp.pre_etiqueta t ON t.id_pre_etiqueta = pa.id_pre_etiqueta AND t.sequencial_produto = v.sequencial_produto"
+          " JOIN vorna_pcp.lote_separacao s ON s.id_lote_separacao = t.id_lote_separacao"
+          " JOIN vorna_pcp.item_tabela_pcp it ON it.id_tabela_pcp = t.id_tabela_pcp AND it.sequencial_produto = t.sequencial_produto"
+          " JOIN vorna_ven.ordem_venda ov ON ov.id_ordem_venda = it.id_ordem_venda"
+          " JOIN vorna_pec.destino_abate d ON d.id_destino_abate = ov.id_destino_abate"_s;
+    return summaryOver(u"tm.etiqueta_lote, tm.sequencial_produto, CAST(tm.codigo_produto AS numeric) AS codigo_produto,"
+                       " tm.descricao_produto, tm.data_producao, tm.data_validade, tm.n_codigo_produto, tm.codigo_sif,"_s
+                           + kToday + u" - CAST(tm.data_producao AS date) AS qtde_dias,"
+                       " sum(tm.peso) AS peso, count(*) AS caixas, sum(tm.quantidade) AS quantidade"_s,
+                       echoes(), bothBranches(cols, sources, kAgeRange),
+                       u"tm.etiqueta_lote, tm.sequencial_produto, CAST(tm.codigo_produto AS numeric), tm.descricao_produto,"
+                       " tm.data_producao, tm.data_validade, tm.n_codigo_produto, tm.codigo_sif"_s,
+                       u"tm.etiqueta_lote, tm.n_codigo_produto, tm.data_producao, tm.codigo_sif"_s);
+}
+
 } // namespace
 
 QString summary(stock::Break b)
@@ -195,6 +357,15 @@ QString summary(stock::Break b)
     case stock::Break::DataFornecedor: return data(false, true);
     case stock::Break::Camara: return camara();
     case stock::Break::Almoxarifado: return almoxarifado();
+    case stock::Break::Produto:
+    case stock::Break::ProdutoValidade:
+    case stock::Break::ProdutoSif: return produto();
+    case stock::Break::Rastreabilidade: return rastreabilidade();
+    case stock::Break::FamiliaGrupo: return grupo(false);
+    case stock::Break::TipoConservacao: return grupo(true);
+    case stock::Break::ClassificacaoAbate: return linhaAbate();
+    case stock::Break::Nomenclatura: return nomenclatura();
+    case stock::Break::LoteSeparacao: return loteSeparacao();
     default: break;
     }
     return {};
