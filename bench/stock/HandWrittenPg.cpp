@@ -345,6 +345,58 @@ QString loteSeparacao()
                        u"tm.etiqueta_lote, tm.n_codigo_produto, tm.data_producao, tm.codigo_sif"_s);
 }
 
+// Boxes by chamber and address: the per-label level, its grouping, and the
+// window totals over the groups.
+QString camaraEndereco()
+{
+    const QString byAddress = u"CASE WHEN CAST(:tipo_relatorio AS numeric) = 0 THEN %1 END"_s;
+    const QString labelsLevel =
+        u"\n  SELECT v.id_camara, v.sequencial_produto, v.codigo_produto, v.descricao_produto, v.peso, c.codigo_camara,"
+        " c.numero_camara, coalesce(c.descricao, 'Sem Câmara') AS descricao_camara, v.quantidade, "_s
+        + byAddress.arg(u"v.id_endereco_almoxarifado"_s) + u" AS id_endereco_almoxarifado, "_s
+        + byAddress.arg(u"e.busca"_s) + u" AS codigo_endereco, "_s
+        + byAddress.arg(u"coalesce(e.descricao, 'Sem Endereço')"_s) + u" AS descricao_endereco, "_s
+        + byAddress.arg(u"v.numero_caixa"_s) + u" AS numero_caixa, "_s
+        + byAddress.arg(u"coalesce(v.id_pallet, 0)"_s) + u" AS id_pallet, "_s
+        + byAddress.arg(u"v.data_producao"_s) + u" AS data_producao, "_s
+        + byAddress.arg(u"v.data_validade"_s) + u" AS data_validade,"
+          " CASE WHEN c.codigo_camara IS NULL THEN 0 ELSE 1 END AS ordem_camara"
+          "\n    FROM "_s
+        + kStoreSources
+        + u" LEFT JOIN vorna_mat.camara c ON c.id_camara = v.id_camara"
+          " LEFT JOIN vorna_mat.endereco_almoxarifado e ON e.id_endereco_almoxarifado = v.id_endereco_almoxarifado"
+          "\n   WHERE "_s
+        + labels(false, kAge);
+    const QString keys = u"id_camara, codigo_camara, numero_camara, descricao_camara, id_endereco_almoxarifado, codigo_endereco,"
+                         " descricao_endereco, id_pallet, sequencial_produto, codigo_produto, descricao_produto, numero_caixa,"
+                         " ordem_camara, data_producao, data_validade"_s;
+    const QString groups = u"SELECT "_s + keys
+        + u", count(*) AS caixas, sum(coalesce(peso, 0)) AS peso, sum(coalesce(peso, 0)) / count(*) AS media,"
+          " sum(quantidade) AS quantidade\n  FROM ("_s
+        + labelsLevel + u") l\n GROUP BY "_s + keys;
+    const QString byChamberAddress = u"OVER (PARTITION BY g.id_camara, g.codigo_endereco)"_s;
+    const QString byChamber = u"OVER (PARTITION BY g.id_camara)"_s;
+    return u"SELECT g.id_camara, g.codigo_camara, g.numero_camara,"
+           " CASE WHEN g.numero_camara IS NULL THEN g.descricao_camara ELSE concat(g.codigo_camara, ' ', g.descricao_camara) END"
+           " AS descricao_camara, g.codigo_endereco,"
+           " CASE WHEN g.codigo_endereco IS NULL THEN g.descricao_endereco ELSE concat(g.codigo_endereco, ' ', g.descricao_endereco) END"
+           " AS descricao_endereco, g.id_pallet,"
+           " CASE WHEN g.id_pallet = 0 THEN 'Sem Pallet' ELSE CAST(g.id_pallet AS text) END AS descricao_pallet,"
+           " g.sequencial_produto, g.codigo_produto, g.descricao_produto,"
+           " concat(lpad(g.codigo_produto, 10, '0'), ' ', g.descricao_produto) AS descricao_codigo_produto,"
+           " g.caixas, g.quantidade, g.peso, g.media,"
+           " sum(g.caixas) "_s
+        + byChamberAddress + u" AS total_caixa_endereco, sum(g.quantidade) "_s + byChamberAddress
+        + u" AS total_quantidade_endereco, sum(g.peso) "_s + byChamberAddress + u" AS total_peso_endereco, sum(g.peso) "_s
+        + byChamberAddress + u" / sum(g.caixas) "_s + byChamberAddress + u" AS total_media_endereco, sum(g.caixas) "_s + byChamber
+        + u" AS total_caixa_camara, sum(g.quantidade) "_s + byChamber + u" AS total_quantidade_camara, sum(g.peso) "_s + byChamber
+        + u" AS total_peso_camara, sum(g.peso) "_s + byChamber + u" / sum(g.caixas) "_s + byChamber
+        + u" AS total_media_camara, sum(g.caixas) OVER () AS total_geral_caixa, sum(g.quantidade) OVER () AS total_geral_quantidade,"
+          " sum(g.peso) OVER () AS total_geral_peso, sum(g.peso) OVER () / sum(g.caixas) OVER () AS total_geral_media,"
+          " g.numero_caixa, g.ordem_camara, g.data_producao, g.data_validade\n  FROM ("_s
+        + groups + u") g\n ORDER BY g.ordem_camara, g.codigo_camara, g.codigo_produto, g.codigo_endereco, g.id_pallet"_s;
+}
+
 } // namespace
 
 QString summary(stock::Break b)
@@ -366,6 +418,7 @@ QString summary(stock::Break b)
     case stock::Break::ClassificacaoAbate: return linhaAbate();
     case stock::Break::Nomenclatura: return nomenclatura();
     case stock::Break::LoteSeparacao: return loteSeparacao();
+    case stock::Break::CamaraEndereco: return camaraEndereco();
     default: break;
     }
     return {};
