@@ -163,11 +163,24 @@ using ValueOf = std::function<db::Value(const QString& name)>;
 // again (as text) and reads every cell of every row.
 class PgStatement {
 public:
-    PgStatement(PGconn* conn, const QString& text) : conn_(conn), statement_(positional(text))
+    // Given typedBy, each parameter is declared with the type the module's
+    // backend gives that value (bigint, numeric, timestamp; a text or a
+    // null is left to the server); else every type is the server's guess.
+    PgStatement(PGconn* conn, const QString& text, const ValueOf* typedBy = nullptr) : conn_(conn), statement_(positional(text))
     {
         static int counter = 0;
         name_ = "bench_" + QByteArray::number(++counter);
-        PGresult* r = PQprepare(conn_, name_.constData(), statement_.text.toUtf8().constData(), 0, nullptr);
+        std::vector<Oid> types;
+        for (const QString& name : statement_.names) {
+            switch (typedBy ? (*typedBy)(name).kind() : db::Value::Kind::Null) {
+            case db::Value::Kind::Integer: types.push_back(20); break;
+            case db::Value::Kind::Float: types.push_back(1700); break;
+            case db::Value::Kind::Date:
+            case db::Value::Kind::DateTime: types.push_back(1114); break;
+            default: types.push_back(0); break;
+            }
+        }
+        PGresult* r = PQprepare(conn_, name_.constData(), statement_.text.toUtf8().constData(), int(types.size()), types.data());
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             fail(QStringLiteral("hand-written query: %1\n%2").arg(QString::fromUtf8(PQerrorMessage(conn_)), statement_.text));
         PQclear(r);
@@ -380,9 +393,9 @@ bool sameResult(db::Query& q, PgStatement& raw, const QString& statement)
 
 bool explaining() { return !qEnvironmentVariableIsEmpty("EST03_BENCH_EXPLAIN"); }
 
-void explainAnalyze(PGconn* conn, const QString& title, const QString& text, const ValueOf& valueOf)
+void explainAnalyze(PGconn* conn, const QString& title, const QString& text, const ValueOf& valueOf, bool typed)
 {
-    PgStatement plan(conn, QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") + text);
+    PgStatement plan(conn, QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") + text, typed ? &valueOf : nullptr);
     plan.bind(valueOf);
     PGresult* r = plan.exec();
     std::printf("%s:\n%s\nits plan:\n", qPrintable(title), qPrintable(text));
@@ -458,14 +471,15 @@ void benchSummaries(const Sides& s)
         db::Query& q = onServer->mainQuery();
         if (explaining()) {
             const QString translated = s.translator.translatePostgres(q.text(), s.raw)->statements.last();
-            explainAnalyze(s.raw, QStringLiteral("module's translation"), translated, asTheRun(q, s.today));
+            explainAnalyze(s.raw, QStringLiteral("module's translation (parameters typed as the module binds them)"), translated,
+                           asTheRun(q, s.today), true);
         }
         std::unique_ptr<PgStatement> raw;
         if (const QString text = handwrittenpg::summary(filters.cmbQuebra); !text.isEmpty()) {
             raw = std::make_unique<PgStatement>(s.raw, text);
             raw->bind(asTheRun(q, s.today));
             if (explaining())
-                explainAnalyze(s.raw, QStringLiteral("hand-written"), text, asTheRun(q, s.today));
+                explainAnalyze(s.raw, QStringLiteral("hand-written"), text, asTheRun(q, s.today), false);
             if (!sameResult(q, *raw, statement))
                 raw.reset();
         }
