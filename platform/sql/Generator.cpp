@@ -153,6 +153,8 @@ private:
         if (sharedCall(e))
             return;
         const FunctionEntry* f = findFunction(e.parts.first());
+        if (!f) // only a statement never analysed gets here with one
+            unsupported(QStringLiteral("function %1").arg(e.parts.first()), e.pos);
         switch (f->special) {
         case Special::Trunc:
             if (e.args.size() == 1 && isDate(e.args[0]->type)) {

@@ -4,6 +4,8 @@
 // where stack frames are several times larger.
 #include "tests/platform/sql/SqlFixture.h"
 
+#include "platform/db/DbError.h"
+
 #include <functional>
 
 using namespace sqltest;
@@ -131,6 +133,25 @@ TEST_F(NearTheBounds, TheCalendarsEndsAreKept)
                   " TO_CHAR(ADD_MONTHS(TO_DATE('15/01/9999', 'DD/MM/YYYY'), 11), 'YYYY-MM-DD'),"
                   " TO_CHAR(TO_DATE('24', 'RRRR'), 'YYYY'), TO_CHAR(TO_DATE('0024', 'YYYY'), 'YYYY') FROM DUAL"))),
               QStringLiteral("0001-01-01|9999-12-31 23:59:59|9999-12-15|2024|0024"));
+}
+
+} // namespace
+
+namespace {
+
+// Tools translate without a connection's catalog, so nothing has checked the
+// names: an unknown function is still an error in both dialects, never a crash.
+TEST(WithoutCatalog, AnUnknownFunctionIsRefused)
+{
+    for (const sql::Dialect dialect : {sql::Dialect::Sqlite, sql::Dialect::Postgres}) {
+        try {
+            sql::OracleTranslator::translateUncached(QStringLiteral("SELECT NO_SUCH_FUNCTION(1) FROM DUAL"), nullptr,
+                                                     nullptr, dialect);
+            ADD_FAILURE() << "translated";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_FUNCTION"))) << e.message().toStdString();
+        }
+    }
 }
 
 } // namespace
