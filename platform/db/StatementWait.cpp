@@ -10,20 +10,22 @@ namespace {
 
 constexpr int kHookIntervalMs = 100;
 
-thread_local std::function<void()> waitHook;
+// A plain pointer: a thread_local with a destructor would register it at
+// first use and keep a plug-in that holds this code loaded after dlclose.
+thread_local const StatementWaitHook* current = nullptr;
 
 } // namespace
 
-StatementWaitHook::StatementWaitHook(std::function<void()> hook) : previous_(std::move(waitHook))
+StatementWaitHook::StatementWaitHook(std::function<void()> hook) : hook_(std::move(hook)), previous_(current)
 {
-    waitHook = std::move(hook);
+    current = this;
 }
 
-StatementWaitHook::~StatementWaitHook() { waitHook = std::move(previous_); }
+StatementWaitHook::~StatementWaitHook() { current = previous_; }
 
 void waitForResult(PGconn* connection)
 {
-    if (!waitHook)
+    if (!current)
         return;
     while (PQisBusy(connection)) {
         pollfd p{PQsocket(connection), POLLIN, 0};
@@ -34,7 +36,7 @@ void waitForResult(PGconn* connection)
             if (!PQconsumeInput(connection))
                 return;
         } else if (ready == 0) {
-            waitHook();
+            (*current)();
         } else if (errno != EINTR) {
             return;
         }

@@ -18,8 +18,11 @@ public:
     StatementWaitHook(const StatementWaitHook&) = delete;
     StatementWaitHook& operator=(const StatementWaitHook&) = delete;
 
+    void operator()() const { hook_(); }
+
 private:
-    std::function<void()> previous_;
+    std::function<void()> hook_;
+    const StatementWaitHook* previous_;
 };
 
 // Returns when the connection's next result can be read without blocking,

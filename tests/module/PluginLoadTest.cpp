@@ -152,20 +152,12 @@ TEST(PluginLoad, HostOnAServerHandsOverItsConnection)
                   QStringLiteral("0"))
             << "the session rows were consumed";
 
+        EXPECT_EQ(open(&error, 0), 0) << error.message; // non-modal: returns at once
         libExit();
         EXPECT_EQ(dlclose(library), 0);
-        // Known fault: the first statement that waits on the server makes
-        // the database layer's per-thread wait hook (a thread_local
-        // std::function in platform/db/StatementWait.cpp) register its
-        // destructor, which pins the library: dlclose leaves it mapped, and
-        // what it frees at unload is freed at the process's exit, after the
-        // host's application is gone (an open window then crashes the
-        // process there, so this test opens none). When this starts to
-        // fail, the fault is mended: drop the flag and open the window here
-        // as on the file.
-        constexpr bool kPinnedAfterServerWait = true;
-        const bool pinned = stillLoaded();
-        EXPECT_EQ(pinned, kPinnedAfterServerWait) << "the library stays mapped after dlclose: " << pinned;
+        // Nothing of the module stays mapped: what it frees at unload is
+        // freed now, while the host's application still exists.
+        EXPECT_FALSE(stillLoaded()) << "the library stays mapped after dlclose";
         // The host's connection is still its own, still open, still in its role.
         EXPECT_EQ(PQstatus(conn.get()), CONNECTION_OK);
         std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn.get(), "select current_user, count(*) from vorna_ven.produto"),
