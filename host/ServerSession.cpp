@@ -3,6 +3,8 @@
 // then the module's role, as the ERP's log-in takes it.
 #include "host/HostSession.h"
 
+#include "platform/db/PgBackend.h"
+
 #include <QStringList>
 #include <libpq-fe.h>
 #include <stdexcept>
@@ -12,9 +14,6 @@ namespace host {
 
 namespace {
 
-struct PgCloser {
-    void operator()(PGconn* c) const { PQfinish(c); }
-};
 struct ResultCloser {
     void operator()(PGresult* r) const { PQclear(r); }
 };
@@ -22,13 +21,10 @@ using Result = std::unique_ptr<PGresult, ResultCloser>;
 
 class ServerSession final : public HostSession {
 public:
-    explicit ServerSession(const QString& conninfo) : conn_(PQconnectdb(conninfo.toUtf8().constData()))
+    // Throws db::DbError when it cannot connect, or when the string holds a password.
+    explicit ServerSession(const QString& conninfo)
+        : connection_(db::PgConnection::open(conninfo, nullptr)), conn_(connection_->handle())
     {
-        if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
-            throw std::runtime_error("Cannot connect to the database server: "
-                                     + QString::fromUtf8(conn_ ? PQerrorMessage(conn_.get()) : "out of memory")
-                                           .trimmed()
-                                           .toStdString());
         run("SET ROLE vorna_user", {});
     }
 
@@ -49,7 +45,7 @@ public:
                 {QString::fromLatin1(p.name), p.value, QString::number(order++)});
     }
 
-    Est03Connection connection() const override { return {EST03_DRIVER_LIBPQ, conn_.get()}; }
+    Est03Connection connection() const override { return {EST03_DRIVER_LIBPQ, conn_}; }
 
 private:
     Result run(const char* sql, const QStringList& params)
@@ -60,14 +56,15 @@ private:
             bytes.push_back(p.toUtf8());
         for (const QByteArray& b : bytes)
             values.push_back(b.constData());
-        Result r(PQexecParams(conn_.get(), sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+        Result r(PQexecParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw std::runtime_error(QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed().toStdString());
+            throw std::runtime_error(QString::fromUtf8(PQerrorMessage(conn_)).trimmed().toStdString());
         return r;
     }
 
-    std::unique_ptr<PGconn, PgCloser> conn_;
+    std::unique_ptr<db::PgConnection> connection_; // owns the connection
+    PGconn* conn_;
 };
 
 } // namespace
