@@ -123,6 +123,7 @@ private:
         ~Generating();
         TF_REstoqueGeral& w;
         db::StatementWaitHook hook;
+        QPointer<QWidget> focus;
     };
     // Runs work; a statement that Esc cancelled ends the action silently.
     template<class Work>

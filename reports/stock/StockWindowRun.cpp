@@ -39,6 +39,7 @@ TF_REstoqueGeral::Generating::Generating(TF_REstoqueGeral& window, const QString
               module::dataModule().Database1.cancelRunningStatement();
       })
 {
+    focus = QApplication::focusWidget();
     w.generating_ = true;
     w.cancelRequested_ = false;
     w.clientArea()->setEnabled(false);
@@ -52,6 +53,9 @@ TF_REstoqueGeral::Generating::~Generating()
     w.cancelRequested_ = false;
     w.progress_->setVisible(false);
     w.clientArea()->setEnabled(true);
+    // Disabling the panel took the focus away; the field that had it gets it back.
+    if (focus && focus->isEnabled())
+        focus->setFocus();
 }
 
 template<class Work>

@@ -18,13 +18,6 @@ protected:
         StockWindowTest::SetUp();
         showWindow();
     }
-    void chooseBreak(Break quebra)
-    {
-        window->cmbQuebra->setFocus();
-        window->cmbQuebra->setCurrentIndex(breakIndex(quebra));
-        emit window->cmbQuebra->activated(breakIndex(quebra));
-        settle();
-    }
 };
 
 TEST_F(PanelBehaviourTest, LeavingTheCompanyReplacesTheWarehouseAndSetsTheLotPanel)

@@ -20,6 +20,7 @@
 #include <cmath>
 
 using namespace stock;
+using stocktest::PrintToFile;
 using stocktest::StockWindowTest;
 
 namespace {
@@ -43,12 +44,6 @@ protected:
     {
         StockWindowTest::SetUp();
         showWindow();
-    }
-    void chooseBreak(Break quebra)
-    {
-        window->cmbQuebra->setCurrentIndex(breakIndex(quebra));
-        emit window->cmbQuebra->activated(breakIndex(quebra));
-        settle();
     }
     // The rows the core gives for the panel as it stands.
     QStringList coreRows()
@@ -74,12 +69,7 @@ TEST_F(ReportRunTest, EveryBreakReachesItsVariantWithTheCoresRows)
     for (int index = 0; index < kBreakCount; ++index) {
         const Break quebra = breakAt(index);
         SCOPED_TRACE(breakCaption(quebra).toStdString());
-        // The slaughter classification is for carcass stock only.
-        const bool carcass = quebra == Break::ClassificacaoAbate;
-        window->chkDesossa->setChecked(!carcass);
-        window->chkMiudos->setChecked(!carcass);
-        window->chkSubProduto->setChecked(!carcass);
-        chooseBreak(quebra);
+        chooseBreakWithItsStock(quebra);
         errors.clear();
         prompts.modalWindows.clear();
 
@@ -214,32 +204,6 @@ TEST_F(ReportRunTest, PrintingGoesThroughThePrinterDialogOfTheSeam)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
-// A printer dialog that sends the printout to a PDF file.
-class PrintToFile final : public ui::PromptHandler {
-public:
-    PrintToFile(ui::ScriptedPrompts& others, QString file) : others_(others), file_(std::move(file))
-    {
-        ui::setPromptHandler(this);
-    }
-    ~PrintToFile() override { ui::setPromptHandler(&others_); }
-    int message(const ui::MessageRequest& r) override { return others_.message(r); }
-    QString saveFileName(const ui::FileRequest& r) override { return others_.saveFileName(r); }
-    bool printDialog(QPrinter& printer, QWidget*) override
-    {
-        ++asked;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file_);
-        return true;
-    }
-    bool printerSetup(QPrinter& p, QWidget* w) override { return others_.printerSetup(p, w); }
-    int execDialog(QDialog& d) override { return others_.execDialog(d); }
-    void showModal(QWidget& w) override { others_.showModal(w); }
-    int asked = 0;
-
-private:
-    ui::ScriptedPrompts& others_;
-    QString file_;
-};
 
 TEST_F(ReportRunTest, ImprimePrintsThePreparedReport)
 {

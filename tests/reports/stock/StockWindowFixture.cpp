@@ -21,11 +21,15 @@ void StockWindowTest::SetUp()
     f.pesquisaGlobal5 = [] { return new lookup::TF_PesquisaGlobal5; };
     f.pesquisaGlobal5Report = [] { return new lookup::TF_PesquisaGlobal5Report; };
     module::startUp(f, hostDir.path());
-    module::DBSync(database.handle());
+    adoptDatabase();
+    if (HasFatalFailure() || IsSkipped())
+        return;
     ui::Application::instance().setExceptionHandler(
         [this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
     window = std::make_unique<stock::TF_REstoqueGeral>();
 }
+
+void StockWindowTest::adoptDatabase() { module::DBSync(database.handle()); }
 
 void StockWindowTest::TearDown()
 {
@@ -40,6 +44,23 @@ void StockWindowTest::showWindow()
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     settle();
+}
+
+void StockWindowTest::chooseBreak(stock::Break quebra)
+{
+    window->cmbQuebra->setFocus();
+    window->cmbQuebra->setCurrentIndex(stock::breakIndex(quebra));
+    emit window->cmbQuebra->activated(stock::breakIndex(quebra));
+    settle();
+}
+
+void StockWindowTest::chooseBreakWithItsStock(stock::Break quebra)
+{
+    const bool carcass = quebra == stock::Break::ClassificacaoAbate;
+    window->chkDesossa->setChecked(!carcass);
+    window->chkMiudos->setChecked(!carcass);
+    window->chkSubProduto->setChecked(!carcass);
+    chooseBreak(quebra);
 }
 
 void StockWindowTest::settle()

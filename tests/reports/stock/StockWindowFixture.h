@@ -7,6 +7,7 @@
 #include "tests/module/ModuleFixture.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ class StockWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Hands the started module its host connection; by default the
+    // in-memory fixture database.
+    virtual void adoptDatabase();
 
     // Shows the window (its FormShow runs) and makes it active.
     void showWindow();
@@ -38,6 +42,11 @@ protected:
     // Marks these rows (by first column) in the next multiple-selection lookup.
     void markInLookup(const QStringList& codes);
     void cancelLookup();
+    // Chooses a break in the combo as a user does (its activation handler runs).
+    void chooseBreak(stock::Break quebra);
+    // The same, with the product classes whose stock the break reports:
+    // carcasses alone for the slaughter classification, the rest otherwise.
+    void chooseBreakWithItsStock(stock::Break quebra);
     // Clicks a button of the tool bar and lets queued handlers run.
     void click(QWidget* button);
     void settle();
@@ -49,6 +58,33 @@ protected:
     std::unique_ptr<stock::TF_REstoqueGeral> window;
     QStringList errors; // what reached the exception handler
     QStringList lookupStatements; // the statements the lookups opened
+};
+
+// A printer dialog that sends the printout to a PDF file.
+class PrintToFile final : public ui::PromptHandler {
+public:
+    PrintToFile(ui::ScriptedPrompts& others, QString file) : others_(others), file_(std::move(file))
+    {
+        ui::setPromptHandler(this);
+    }
+    ~PrintToFile() override { ui::setPromptHandler(&others_); }
+    int message(const ui::MessageRequest& r) override { return others_.message(r); }
+    QString saveFileName(const ui::FileRequest& r) override { return others_.saveFileName(r); }
+    bool printDialog(QPrinter& printer, QWidget*) override
+    {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file_);
+        return true;
+    }
+    bool printerSetup(QPrinter& p, QWidget* w) override { return others_.printerSetup(p, w); }
+    int execDialog(QDialog& d) override { return others_.execDialog(d); }
+    void showModal(QWidget& w) override { others_.showModal(w); }
+    int asked = 0;
+
+private:
+    ui::ScriptedPrompts& others_;
+    QString file_;
 };
 
 } // namespace stocktest
