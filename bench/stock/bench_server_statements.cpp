@@ -236,6 +236,10 @@ PGconn* connectRaw(const QString& conninfo)
     if (PQstatus(conn) != CONNECTION_OK)
         fail(QStringLiteral("cannot connect: %1").arg(QString::fromUtf8(PQerrorMessage(conn))));
     PQclear(PQexec(conn, "SELECT est03.open_session()"));
+    // Each execution planned for its values, as a person tuning these
+    // queries would ask: a generic plan cannot see which optional filters
+    // are off.
+    PQclear(PQexec(conn, "SET plan_cache_mode = force_custom_plan"));
     return conn;
 }
 
