@@ -37,6 +37,7 @@
 // measures only those breaks' summaries, EST03_BENCH_EXPLAIN=1 prints
 // EXPLAIN ANALYZE of the module's translation and of the hand-written form.
 #include "bench/plants/CachedPlant.h"
+#include "bench/stock/Measure.h"
 #include "bench/stock/HandWrittenPg.h"
 
 #include "hostdb/HostDatabase.h"
@@ -72,33 +73,10 @@ namespace {
 const QDate kPlantDay(2026, 12, 1);
 const QString kRolePassword = QStringLiteral("BENCH-ROLE-PW");
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readLine()).section(u' ', 0, 0) : QStringLiteral("?");
-}
-
-double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-template <typename F>
-double timedMs(F&& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using benchstock::loadAverage;
+using benchstock::median;
+using benchstock::peakMiB;
+using benchstock::timedMs;
 
 [[noreturn]] void fail(const QString& message)
 {

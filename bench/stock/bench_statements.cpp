@@ -22,6 +22,7 @@
 // measures only those breaks' summaries (by their index in the list).
 #include "bench/plants/CachedPlant.h"
 #include "bench/stock/HandWritten.h"
+#include "bench/stock/Measure.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -46,33 +47,10 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readLine()).section(u' ', 0, 0) : QStringLiteral("?");
-}
-
-double peakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-template <typename F>
-double timedMs(F&& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using benchstock::loadAverage;
+using benchstock::median;
+using benchstock::peakMiB;
+using benchstock::timedMs;
 
 int envInt(const char* name, int fallback)
 {
