@@ -20,6 +20,7 @@ QString resourceText(const QString& path)
 
 // The session's own VORNA.CLAUSULA_IN, made on its first call: a table in
 // pg_temp is temporary and, for this session alone, shadows the shared one.
+// Each call also takes the installation's clock offset into the session.
 QString openSessionSql(const QList<TableDef>& tables)
 {
     QString create;
@@ -41,6 +42,8 @@ QString openSessionSql(const QList<TableDef>& tables)
                           "  IF to_regclass('pg_temp.clausula_in') IS NULL THEN\n"
                           "    %1"
                           "  END IF;\n"
+                          "  PERFORM set_config('est03.clock_offset_seconds',\n"
+                          "                     coalesce(est03.setting('clock_offset_seconds'), '0'), false);\n"
                           "END\n"
                           "$$;\n")
         .arg(create);

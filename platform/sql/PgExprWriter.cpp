@@ -67,6 +67,19 @@ void PgWriter::concatenation(const std::vector<const Expr*>& parts)
     o_ += QStringLiteral("))");
 }
 
+namespace {
+
+// The date x of TRUNC(x), or null where e is no TRUNC of a date to its day.
+const Expr* truncatedDate(const Expr& e)
+{
+    if (e.kind != ExprKind::Call || e.parts.size() != 1 || e.args.size() != 1 || !isDate(e.args[0]->type) ||
+        e.parts.first().compare(u"TRUNC", Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return e.args[0].get();
+}
+
+} // namespace
+
 // Days between two dates, a date moved by days, or either as a bound
 // value's type decides.
 bool PgWriter::dateArithmetic(const Expr& e)
@@ -74,6 +87,14 @@ bool PgWriter::dateArithmetic(const Expr& e)
     const QString& op = e.text;
     const Expr& l = *e.args[0];
     const Expr& r = *e.args[1];
+    if (const Expr *from = truncatedDate(l), *to = truncatedDate(r); from && to) { // whole days
+        o_ += QStringLiteral("((");
+        expr(*from);
+        o_ += QStringLiteral(")::date - (");
+        expr(*to);
+        o_ += QStringLiteral(")::date)::numeric");
+        return true;
+    }
     if (isDate(l.type) && isDate(r.type)) { // days between, with the fraction of a day
         o_ += QStringLiteral("(extract(epoch FROM ");
         expr(l);

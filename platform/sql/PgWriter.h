@@ -45,9 +45,10 @@ private:
     QString nullMatchingEquals() const override { return QStringLiteral(" IS NOT DISTINCT FROM "); }
     QString comparisonOperator(const QString& op) const override;
     QString routine(const Expr& e) const override { return routineName(e.parts); }
-    // A sub-query of its own: the server reads the clock once per
-    // execution, not once per row the expression meets.
-    void sysdate() override { o_ += QStringLiteral("(SELECT est03.host_sysdate())"); }
+    // The clock is the statement's start moved by the offset the session
+    // read when it opened: the server folds it while it plans and reads it
+    // at no cost per row.
+    void sysdate() override { o_ += QStringLiteral("est03.host_sysdate()"); }
     QString user() const override { return QStringLiteral("est03.host_user()"); }
     void rowid(const Expr& e) override;
     void like(const Expr& e) override;

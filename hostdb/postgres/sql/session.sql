@@ -17,13 +17,27 @@ LANGUAGE sql STABLE AS $$
   SELECT nullif(current_setting('est03.' || p_name, true), '')
 $$;
 
+-- The installation's offset, for a session that did not open: priced as
+-- the opened session's own setting, which is what the module's statements
+-- read, so that the planner never weighs their clock as a lookup per row.
+CREATE FUNCTION est03.installation_clock_offset() RETURNS text
+LANGUAGE plpgsql STABLE COST 1 AS $$
+BEGIN
+  RETURN est03.setting('clock_offset_seconds');
+END $$;
+
 -- The server clock in whole seconds, one value per statement: the time the
 -- statement started, moved by the installation's clock offset (set it in
--- est03.host_setting to pin the day a plant's sample was made for).
+-- est03.host_setting to pin the day a plant's sample was made for). A
+-- session that opened with est03.open_session() took the offset into its
+-- own setting est03.clock_offset_seconds: then the clock is a few built-in
+-- calls that the server folds while it plans and reads per row at no cost.
+-- The offset moves only the session's own clock, as a date it writes would.
 CREATE FUNCTION est03.host_sysdate() RETURNS timestamp(0) without time zone
 LANGUAGE sql STABLE AS $$
   SELECT (date_trunc('second', statement_timestamp()::timestamp without time zone)
-          + make_interval(secs => coalesce(est03.setting('clock_offset_seconds'), '0')::double precision)
+          + make_interval(secs => coalesce(nullif(current_setting('est03.clock_offset_seconds', true), ''),
+                                           est03.installation_clock_offset(), '0')::double precision)
          )::timestamp(0) without time zone
 $$;
 

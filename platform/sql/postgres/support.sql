@@ -3,34 +3,40 @@
 -- orafce (schema oracle) created first. Errors carry Oracle's text.
 CREATE SCHEMA IF NOT EXISTS est03;
 
+-- The functions that run once per row are written in SQL, so that the
+-- server inlines them into the statement and folds them on constants; the
+-- error each may raise is a PL/pgSQL function of its own that only a wrong
+-- value reaches.
+
 -- Oracle has no empty text, and no VARCHAR2 past 4000 bytes.
-CREATE OR REPLACE FUNCTION est03.ora_vc(v text) RETURNS text
+CREATE OR REPLACE FUNCTION est03.ora_text_too_long(v text) RETURNS text
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 BEGIN
-    IF octet_length(v) > 4000 THEN
-        RAISE EXCEPTION 'ORA-01489: result of string concatenation is too long' USING ERRCODE = '22001';
-    END IF;
-    RETURN nullif(v, '');
+    RAISE EXCEPTION 'ORA-01489: result of string concatenation is too long' USING ERRCODE = '22001';
 END $$;
+
+CREATE OR REPLACE FUNCTION est03.ora_vc(v text) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN octet_length(v) > 4000 THEN est03.ora_text_too_long(v) ELSE nullif(v, '') END
+$$;
 
 -- Text to a number as TO_NUMBER without a mask reads it: blanks around,
 -- a sign, digits, "." and an exponent.
 -- Functions that may raise an error are STABLE, never IMMUTABLE: the server
 -- would otherwise run them on constants while planning, even where the
 -- statement never reaches them (a CASE branch, a later item of an IN list).
-CREATE OR REPLACE FUNCTION est03.ora_num(v text) RETURNS numeric
+CREATE OR REPLACE FUNCTION est03.ora_invalid_number(v text) RETURNS numeric
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
-DECLARE
-    t text := btrim(v, ' ');
 BEGIN
-    IF t IS NULL OR t = '' THEN
-        RETURN NULL;
-    END IF;
-    IF t !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN
-        RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02';
-    END IF;
-    RETURN t::numeric;
+    RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02';
 END $$;
+
+CREATE OR REPLACE FUNCTION est03.ora_num(v text) RETURNS numeric
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN v IS NULL OR btrim(v, ' ') = '' THEN NULL
+                WHEN btrim(v, ' ') ~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN btrim(v, ' ')::numeric
+                ELSE est03.ora_invalid_number(v) END
+$$;
 
 CREATE OR REPLACE FUNCTION est03.ora_num(v numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;

@@ -124,6 +124,11 @@ TEST_F(ServerRoutines, SessionStateIsTheSessionsOwn)
     EXPECT_EQ(server_->scalar(QStringLiteral("SELECT est03.host_sysdate()::date")), QStringLiteral("2026-03-09"));
     EXPECT_EQ(server_->scalar(QStringLiteral("SELECT est03.host_sysdate() = (SELECT est03.host_sysdate() FROM pg_sleep(1.1))")),
               QStringLiteral("t"));
+    // The opened session reads the offset from its own setting; one that
+    // never opened reads the installation's.
+    EXPECT_EQ(server_->scalar(QStringLiteral("SELECT current_setting('est03.clock_offset_seconds') <> ''")), QStringLiteral("t"));
+    Connection unopened(scratch_->conninfo());
+    EXPECT_EQ(unopened.scalar(QStringLiteral("SELECT est03.host_sysdate()::date")), QStringLiteral("2026-03-09"));
     EXPECT_EQ(server_->scalar(QStringLiteral("SELECT est03.host_user()")), QStringLiteral("VORNA"));
     EXPECT_EQ(server_->scalar(QStringLiteral("SELECT est03.host_nls_parameter('nls_date_format')")),
               QStringLiteral("DD/MM/YYYY HH24:MI:SS"));
