@@ -6,9 +6,14 @@
 // back: the run state is saved before the group's header, and when the group
 // spilled over a page it did not start at the top of, the output since is
 // dropped and the group is printed again from a new page.
+//
+// The same walk serves outputs without pages: given a WalkSink, it runs the
+// band events and the group breaks as above, lays out nothing, and tells the
+// sink each row, group and sub-report row instead.
 #include "platform/report/Generator.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PageFlow.h"
+#include "platform/report/WalkSink.h"
 
 #include <optional>
 #include <unordered_map>
@@ -45,9 +50,12 @@ struct Rollback {
 
 class Generator final : public RenderContext {
 public:
-    Generator(Layout& layout, Document& doc, const GenerateOptions& options)
+    // With a sink, the walk lays out no pages and tells the sink what it meets.
+    Generator(Layout& layout, Document& doc, const GenerateOptions& options, WalkSink* sink = nullptr,
+              RowProgressFn rowProgress = {})
         : layout_(layout), doc_(doc), options_(options),
-          printTime_(options.printDateTime.isValid() ? options.printDateTime : QDateTime::currentDateTime())
+          printTime_(options.printDateTime.isValid() ? options.printDateTime : QDateTime::currentDateTime()),
+          sink_(sink), rowProgress_(std::move(rowProgress))
     {
         collect();
         snapshots_.resize(layout.groups().size());
@@ -84,6 +92,7 @@ private:
 
     void collect();
     int groupCount() const { return int(layout_.groups().size()); }
+    bool drawing() const { return sink_ == nullptr; }
     std::vector<QString> breakKeys();
 
     Rendered renderBand(Band& band, bool skipSubReports = true);
@@ -99,7 +108,9 @@ private:
     void openGroup(int level, int row);
     std::optional<Rollback> closeGroups(int level);
     void printDetail();
+    Pipeline* subReportRows(SubReport& sub);
     void printSubReport(SubReport& sub, double bandTop, std::size_t bandPage);
+    void walkSubReport(SubReport& sub);
     Block columnLine(Band& band, const std::vector<double>& lefts, int firstRow, int rows, Pipeline& pipe);
     void accumulate();
 
@@ -110,6 +121,8 @@ private:
     Document& doc_;
     const GenerateOptions& options_;
     QDateTime printTime_;
+    WalkSink* sink_;
+    RowProgressFn rowProgress_;
 
     std::vector<Pipeline*> pipelines_;
     std::vector<DBCalc*> calcs_;
@@ -143,6 +156,14 @@ void Generator::collect()
             for (const auto& cell : sub->child().detail.controls())
                 if (auto* text = dynamic_cast<DBText*>(cell.get()); text && text->suppressRepeated)
                     suppressing_.push_back(text);
+}
+
+// Runs the band's event; whether the band is then shown.
+static bool shownAfterEvent(Band& band)
+{
+    if (band.beforePrint)
+        band.beforePrint(band);
+    return band.visible;
 }
 
 // Whether a line of the list band may print differently at the top of a page.
@@ -241,10 +262,10 @@ void Generator::printBlock(const Block& block, double x, int reprintLimit)
 // it. printedText, when given, receives the band's texts joined by spaces.
 bool Generator::printBand(Band& band, int reprintLimit, QString* printedText)
 {
-    if (band.beforePrint)
-        band.beforePrint(band);
-    if (!band.visible || !band.isUsed())
+    if (!shownAfterEvent(band) || !band.isUsed())
         return false;
+    if (!drawing())
+        return true;
     const Rendered r = renderBand(band);
     if (printedText) {
         QStringList texts;
@@ -270,9 +291,7 @@ void Generator::startPage()
     const PageSetup& ps = layout_.page;
     double headerHeight = 0;
     Band& header = layout_.pageHeader;
-    if (header.beforePrint)
-        header.beforePrint(header);
-    if (header.visible && header.isUsed()) {
+    if (shownAfterEvent(header) && header.isUsed() && drawing()) {
         const Rendered r = renderBand(header);
         place(r.block, ps.marginLeft, ps.marginTop);
         headerHeight = r.block.height;
@@ -284,9 +303,7 @@ void Generator::startPage()
 void Generator::finishPage()
 {
     Band& footer = layout_.pageFooter;
-    if (footer.beforePrint)
-        footer.beforePrint(footer);
-    if (footer.visible && footer.isUsed()) {
+    if (shownAfterEvent(footer) && footer.isUsed() && drawing()) {
         const PageSetup& ps = layout_.page;
         place(renderBand(footer).block, ps.marginLeft, ps.height() - ps.marginBottom - footer.height);
     }
@@ -361,11 +378,13 @@ void Generator::openGroup(int level, int row)
         else
             newPage(level);
     }
-    if (g.keepTogether && !retrying_[level])
+    if (g.keepTogether && !retrying_[level] && drawing())
         snapshots_[level] = snapshot(row);
     QString printed;
     if (!printBand(g.header, level, &printed) || printed.isEmpty())
         printed = state_.keys[std::size_t(level)]; // a group without a header text is named by its value
+    if (sink_)
+        sink_->groupOpened(level, state_.keys[std::size_t(level)], *pipeline());
     doc_.outline.push_back({level, printed, int(doc_.pages.size()) - 1});
     state_.openGroups = level + 1;
 }
@@ -375,6 +394,8 @@ std::optional<Rollback> Generator::closeGroups(int level)
     for (int l = state_.openGroups - 1; l >= level; --l) {
         Group& g = *layout_.groups()[l];
         printBand(g.footer, g.reprintHeaderAboveFooter ? l + 1 : l);
+        if (sink_)
+            sink_->groupClosed(l, *pipeline());
         for (DBCalc* c : calcs_)
             if (c->resetGroup.compare(g.name(), Qt::CaseInsensitive) == 0)
                 state_.calcs.erase(c);
@@ -408,9 +429,7 @@ void Generator::accumulate()
 void Generator::printDetail()
 {
     Band& band = layout_.detail;
-    if (band.beforePrint)
-        band.beforePrint(band);
-    if (!band.visible || !band.isUsed())
+    if (!shownAfterEvent(band) || !band.isUsed())
         return;
     std::vector<SubReport*> subs;
     double firstSubTop = -1;
@@ -419,6 +438,12 @@ void Generator::printDetail()
             subs.push_back(s);
             firstSubTop = firstSubTop < 0 ? s->top : std::min(firstSubTop, s->top);
         }
+    if (!drawing()) {
+        sink_->detail(*pipeline());
+        for (SubReport* s : subs)
+            walkSubReport(*s);
+        return;
+    }
     auto render = [&] {
         Rendered r = renderBand(band);
         if (!subs.empty())
@@ -460,19 +485,31 @@ Block Generator::columnLine(Band& band, const std::vector<double>& lefts, int fi
     return line;
 }
 
+// The rows of a sub-report for the current parent row, standing on the
+// first; null when there are none: an empty list prints nothing, not even
+// its title.
+Pipeline* Generator::subReportRows(SubReport& sub)
+{
+    Pipeline* pipe = sub.child().pipeline.get();
+    if (!pipe)
+        return nullptr;
+    pipe->prepare();
+    if (pipe->rowCount() == 0)
+        return nullptr;
+    pipe->moveTo(0);
+    return pipe;
+}
+
 // A child layout printed for the current parent row: its title once, its
 // column header, then its rows across the columns, left to right. When the
 // page fills, the rows continue on the next page under a repeated column header.
 void Generator::printSubReport(SubReport& sub, double bandTop, std::size_t bandPage)
 {
-    Layout& child = sub.child();
-    Pipeline* pipe = child.pipeline.get();
+    Pipeline* pipe = subReportRows(sub);
     if (!pipe)
         return;
-    pipe->prepare();
+    Layout& child = sub.child();
     const int rows = pipe->rowCount();
-    if (rows == 0)
-        return; // an empty list prints nothing, not even its title
     if (!sub.shiftRelativeTo && doc_.pages.size() == bandPage)
         flow_.advanceTo(bandTop + sub.top);
     pipelines_.push_back(pipe);
@@ -480,10 +517,7 @@ void Generator::printSubReport(SubReport& sub, double bandTop, std::size_t bandP
     const double x0 = lefts.empty() ? layout_.page.marginLeft : lefts.front();
     const int perLine = std::max<int>(1, int(lefts.size()));
 
-    pipe->moveTo(0);
-    if (child.title.beforePrint)
-        child.title.beforePrint(child.title);
-    if (child.title.visible && child.title.isUsed())
+    if (shownAfterEvent(child.title) && child.title.isUsed())
         printBlock(renderBand(child.title, false).block, x0, state_.openGroups);
 
     auto header = [&] { return child.columnHeader.isUsed() ? columnLine(child.columnHeader, lefts, 0, -1, *pipe) : Block{}; };
@@ -530,6 +564,28 @@ void Generator::printSubReport(SubReport& sub, double bandTop, std::size_t bandP
     pipelines_.pop_back();
 }
 
+// The sub-report's rows one by one, with the events their printing runs (the
+// column header's once, as there are no columns to lay out).
+void Generator::walkSubReport(SubReport& sub)
+{
+    Pipeline* pipe = subReportRows(sub);
+    if (!pipe)
+        return;
+    Layout& child = sub.child();
+    pipelines_.push_back(pipe);
+    shownAfterEvent(child.title);
+    if (child.columnHeader.isUsed())
+        shownAfterEvent(child.columnHeader);
+    sink_->subReportOpened(sub, *pipe);
+    for (int row = 0, rows = pipe->rowCount(); row < rows; ++row) {
+        pipe->moveTo(row);
+        if (shownAfterEvent(child.detail))
+            sink_->subReportRow(sub, *pipe);
+    }
+    sink_->subReportClosed(sub);
+    pipelines_.pop_back();
+}
+
 void Generator::run()
 {
     Pipeline* main = layout_.pipeline ? layout_.pipeline.get() : &noData_;
@@ -542,11 +598,15 @@ void Generator::run()
         main->moveTo(0);
     startPage();
     printBand(layout_.title, 0);
+    if (sink_)
+        sink_->started(*main);
 
     int row = 0;
     int resume = -1;
     while (true) {
         if (row < rows) {
+            if (rowProgress_ && !rowProgress_(row, rows))
+                throw Cancelled{};
             if (layout_.pipeline)
                 main->moveTo(row);
             std::vector<QString> keys = layout_.pipeline ? breakKeys() : std::vector<QString>(groupCount());
@@ -577,7 +637,8 @@ void Generator::run()
             for (int l = level; l < groupCount(); ++l)
                 openGroup(l, row);
             printDetail();
-            accumulate();
+            if (drawing()) // the sums show only on the pages
+                accumulate();
             state_.firstRow = false;
             ++row;
             continue;
@@ -594,6 +655,18 @@ void Generator::run()
     printBand(layout_.summary, 0);
     finishPage();
     flushPages(true);
+    if (sink_)
+        sink_->finished();
+}
+
+GenerateStatus runToEnd(Generator& gen)
+{
+    try {
+        gen.run();
+    } catch (const Cancelled&) {
+        return GenerateStatus::Cancelled;
+    }
+    return GenerateStatus::Completed;
 }
 
 } // namespace
@@ -604,12 +677,15 @@ GenerateStatus generatePages(Layout& layout, Document& doc, const GenerateOption
     doc.fonts.clear();
     doc.outline.clear();
     Generator gen(layout, doc, options);
-    try {
-        gen.run();
-    } catch (const Cancelled&) {
-        return GenerateStatus::Cancelled;
-    }
-    return GenerateStatus::Completed;
+    return runToEnd(gen);
+}
+
+GenerateStatus walkReport(Layout& layout, WalkSink& sink, const WalkOptions& options)
+{
+    Document doc; // holds the one page the walk stands on; nothing is drawn on it
+    const GenerateOptions pageless;
+    Generator gen(layout, doc, pageless, &sink, options.progress);
+    return runToEnd(gen);
 }
 
 } // namespace report

@@ -1,5 +1,6 @@
-// Report sheet: one walk over the main pipeline in the engine's order,
-// closing and opening groups where their break values change.
+// Report sheet: a sink of the report engine's walk. The engine decides where
+// groups open and close and runs the band events; the sheet writes a row for
+// each thing the walk meets.
 #include "reports/stock/sheet/ReportSheet.h"
 #include "reports/stock/sheet/BandTexts.h"
 #include "reports/stock/sheet/SheetPlan.h"
@@ -7,6 +8,7 @@
 #include "platform/report/Controls.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Pipeline.h"
+#include "platform/report/WalkSink.h"
 #include "platform/xlsx/Workbook.h"
 
 #include <algorithm>
@@ -28,15 +30,25 @@ xlsx::CellStyle boldStyle(int fill = -1)
     return s;
 }
 
-class SheetWriter {
+class SheetWriter final : public report::WalkSink {
 public:
-    SheetWriter(report::Layout& layout, xlsx::Sheet& sheet, const SheetOptions& options)
-        : layout_(layout), sheet_(sheet), options_(options),
-          time_(options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime())
+    SheetWriter(report::Layout& layout, xlsx::Sheet& sheet, QDateTime printTime)
+        : layout_(layout), sheet_(sheet), time_(std::move(printTime))
     {
     }
 
-    bool write();
+    // The main rows of the report, known once the walk has started.
+    int rowCount() const { return rows_; }
+
+    // WalkSink
+    void started(report::Pipeline& main) override;
+    void groupOpened(int level, const QString& key, report::Pipeline& main) override;
+    void detail(report::Pipeline& main) override;
+    void subReportOpened(report::SubReport& sub, report::Pipeline& rows) override;
+    void subReportRow(report::SubReport& sub, report::Pipeline& rows) override;
+    void subReportClosed(report::SubReport&) override { labelFields_.clear(); }
+    void groupClosed(int level, report::Pipeline& main) override;
+    void finished() override;
 
 private:
     struct OpenGroup {
@@ -46,13 +58,7 @@ private:
     };
 
     int groupCount() const { return int(layout_.groups().size()); }
-    std::vector<QString> breakKeys();
-    void writeHeadings();
-    void openGroup(int level, const QString& key);
-    void closeGroup(int level);
     int labelColumn() const;
-    void writeDetail();
-    void writeLabelLists();
     void writeTotals(int row, int firstRow, const std::vector<double>& sums, const xlsx::CellStyle& style);
     void level(int row, int depth) { sheet_.setRowLevel(row, std::min(depth, kMaxLevel)); }
     // Says so plainly when the report outgrows a sheet, before a cell fails.
@@ -66,33 +72,24 @@ private:
 
     report::Layout& layout_;
     xlsx::Sheet& sheet_;
-    const SheetOptions& options_;
     QDateTime time_;
-    report::Pipeline* main_ = nullptr;
     SheetPlan plan_;
     std::vector<xlsx::CellStyle> columnStyles_;
     std::vector<OpenGroup> open_;
     std::vector<double> grand_;
+    std::vector<report::DBText*> labelFields_; // of the label list being written, left to right
+    int rows_ = 0;
     int row_ = 0;
     int captionRow_ = 0;
     int firstDataRow_ = 0;
 };
 
-std::vector<QString> SheetWriter::breakKeys()
+// The headings above the data: the filter summary, the column-group
+// headings and the captions, from the page header as its event left it.
+void SheetWriter::started(report::Pipeline& main)
 {
-    std::vector<QString> keys;
-    for (const auto& g : layout_.groups()) {
-        if (!g->breakControl.isEmpty())
-            keys.push_back(layout_.control<report::DBText>(g->breakControl).text(*main_));
-        else
-            keys.push_back(main_->field(g->breakField).value().toText());
-    }
-    return keys;
-}
-
-void SheetWriter::writeHeadings()
-{
-    plan_ = planLayoutSheet(layout_, main_, time_);
+    rows_ = main.rowCount();
+    plan_ = planWalkedSheet(layout_, &main, time_);
     bool first = true;
     for (const TextRow& line : plan_.summary) {
         int column = 0;
@@ -130,13 +127,11 @@ void SheetWriter::writeHeadings()
     grand_.assign(plan_.columns.size(), 0.0);
 }
 
-void SheetWriter::openGroup(int depth, const QString& key)
+void SheetWriter::groupOpened(int depth, const QString& key, report::Pipeline& main)
 {
     report::Group& g = *layout_.groups()[std::size_t(depth)];
-    if (g.header.beforePrint)
-        g.header.beforePrint(g.header);
     room();
-    QString text = g.header.visible ? bandText(g.header, main_, time_) : QString();
+    QString text = g.header.visible ? bandText(g.header, &main, time_) : QString();
     if (text.isEmpty())
         text = key;
     sheet_.writeText(row_, 0, text, boldStyle(0xEFEFEF));
@@ -169,7 +164,7 @@ int SheetWriter::labelColumn() const
     return 0;
 }
 
-void SheetWriter::closeGroup(int depth)
+void SheetWriter::groupClosed(int depth, report::Pipeline&)
 {
     const OpenGroup g = std::move(open_.back());
     open_.pop_back();
@@ -182,12 +177,12 @@ void SheetWriter::closeGroup(int depth)
     ++row_;
 }
 
-void SheetWriter::writeDetail()
+void SheetWriter::detail(report::Pipeline& main)
 {
     room();
     for (int c = 0; c < int(plan_.columns.size()); ++c) {
         const SheetColumn& col = plan_.columns[std::size_t(c)];
-        const db::Value v = main_->field(col.field).value();
+        const db::Value v = main.field(col.field).value();
         xlsx::CellStyle style = columnStyles_[std::size_t(c)];
         switch (v.kind()) {
         case db::Value::Kind::Null: sheet_.writeBlank(row_, c, style); break;
@@ -218,94 +213,39 @@ void SheetWriter::writeDetail()
 
 // The label lists the detail band prints under its row, one label a row, as
 // printed text: numbers in them must not join the column sums.
-void SheetWriter::writeLabelLists()
+void SheetWriter::subReportOpened(report::SubReport& sub, report::Pipeline& rows)
 {
-    for (const auto& c : layout_.detail.controls()) {
-        auto* sub = dynamic_cast<report::SubReport*>(c.get());
-        if (!sub || !sub->visible)
-            continue;
-        report::Layout& child = sub->child();
-        report::Pipeline* pipe = child.pipeline.get();
-        if (!pipe)
-            continue;
-        pipe->prepare();
-        const int rows = pipe->rowCount();
-        if (rows == 0)
-            continue;
-        pipe->moveTo(0);
-        std::vector<report::DBText*> fields;
-        for (const auto& f : child.detail.controls())
-            if (auto* t = dynamic_cast<report::DBText*>(f.get()); t && t->visible)
-                fields.push_back(t);
-        std::stable_sort(fields.begin(), fields.end(), [](auto* a, auto* b) { return a->left < b->left; });
+    report::Layout& child = sub.child();
+    labelFields_.clear();
+    for (const auto& f : child.detail.controls())
+        if (auto* t = dynamic_cast<report::DBText*>(f.get()); t && t->visible)
+            labelFields_.push_back(t);
+    std::stable_sort(labelFields_.begin(), labelFields_.end(), [](auto* a, auto* b) { return a->left < b->left; });
 
-        const int depth = groupCount() + 1;
-        room();
-        if (child.title.beforePrint)
-            child.title.beforePrint(child.title);
-        const QString title = child.title.visible ? bandText(child.title, pipe, time_) : QString();
-        sheet_.writeText(row_, 1, title, boldStyle());
-        int column = 2;
-        for (const TextRow& line : textRows(renderBandTexts(child.columnHeader, pipe, time_)))
-            for (const report::TextItem& t : line.items)
-                if (column - 2 < int(fields.size()))
-                    sheet_.writeText(row_, column++, t.text.simplified(), boldStyle());
-        level(row_, depth);
-        ++row_;
-        for (int r = 0; r < rows; ++r) {
-            room();
-            pipe->moveTo(r);
-            if (child.detail.beforePrint)
-                child.detail.beforePrint(child.detail);
-            for (int f = 0; f < int(fields.size()); ++f)
-                sheet_.writeText(row_, 2 + f, fields[std::size_t(f)]->text(*pipe));
-            level(row_, depth);
-            ++row_;
-        }
-    }
+    room();
+    const QString title = child.title.visible ? bandText(child.title, &rows, time_) : QString();
+    sheet_.writeText(row_, 1, title, boldStyle());
+    int column = 2;
+    for (const TextRow& line : textRows(renderBandTexts(child.columnHeader, &rows, time_)))
+        for (const report::TextItem& t : line.items)
+            if (column - 2 < int(labelFields_.size()))
+                sheet_.writeText(row_, column++, t.text.simplified(), boldStyle());
+    level(row_, groupCount() + 1);
+    ++row_;
 }
 
-bool SheetWriter::write()
+void SheetWriter::subReportRow(report::SubReport&, report::Pipeline& rows)
 {
-    main_ = layout_.pipeline.get();
-    report::Pipeline none(QStringLiteral("(none)"));
-    if (!main_)
-        main_ = &none;
-    else
-        main_->prepare();
-    const int rows = layout_.pipeline ? main_->rowCount() : 0;
-    if (rows > 0)
-        main_->moveTo(0);
-    writeHeadings();
+    room();
+    for (int f = 0; f < int(labelFields_.size()); ++f)
+        sheet_.writeText(row_, 2 + f, labelFields_[std::size_t(f)]->text(rows));
+    level(row_, groupCount() + 1);
+    ++row_;
+}
 
-    std::vector<QString> keys;
-    for (int i = 0; i < rows; ++i) {
-        if (options_.progress && i % kProgressEvery == 0 && !options_.progress(i, rows))
-            return false;
-        main_->moveTo(i);
-        std::vector<QString> now = breakKeys();
-        int changed = 0;
-        if (i > 0) {
-            changed = groupCount();
-            for (int l = 0; l < groupCount(); ++l)
-                if (now[std::size_t(l)] != keys[std::size_t(l)]) {
-                    changed = l;
-                    break;
-                }
-            for (int l = groupCount() - 1; l >= changed; --l)
-                closeGroup(l);
-        }
-        keys = std::move(now);
-        for (int l = changed; l < groupCount(); ++l)
-            openGroup(l, keys[std::size_t(l)]);
-        if (layout_.detail.beforePrint)
-            layout_.detail.beforePrint(layout_.detail);
-        writeDetail();
-        writeLabelLists();
-    }
-    for (int l = int(open_.size()) - 1; l >= 0; --l)
-        closeGroup(l);
-
+// The grand total under everything, and the auto-filter over it all.
+void SheetWriter::finished()
+{
     room();
     xlsx::CellStyle total = boldStyle(0xFFFF80);
     total.topBorder = true;
@@ -318,9 +258,6 @@ bool SheetWriter::write()
     if (!plan_.columns.empty())
         sheet_.setAutoFilter(captionRow_, 0, lastRow, int(plan_.columns.size()) - 1);
     sheet_.fitColumnWidths();
-    if (options_.progress && !options_.progress(rows, rows))
-        return false;
-    return true;
 }
 
 } // namespace
@@ -328,9 +265,15 @@ bool SheetWriter::write()
 bool writeReportSheet(report::Layout& layout, io::OutputTarget& target, const SheetOptions& options)
 {
     xlsx::Workbook book(target);
-    SheetWriter writer(layout, book.addSheet(options.sheetName), options);
-    if (!writer.write())
+    SheetWriter writer(layout, book.addSheet(options.sheetName),
+                       options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime());
+    report::WalkOptions walk;
+    if (options.progress)
+        walk.progress = [&options](int row, int rows) { return row % kProgressEvery != 0 || options.progress(row, rows); };
+    if (report::walkReport(layout, writer, walk) == report::GenerateStatus::Cancelled)
         return false; // the workbook goes unsaved: no file
+    if (options.progress && !options.progress(writer.rowCount(), writer.rowCount()))
+        return false;
     book.save();
     return true;
 }

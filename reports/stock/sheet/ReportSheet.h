@@ -4,8 +4,9 @@
 // main pipeline with typed cells in the layout's formats, every group as an
 // outline level with its heading row and a subtotal row of formulas, the
 // grand total at the end and, where the detail band shows label lists, the
-// labels one level deeper. The layout's band events run as they do when it
-// prints, so the sheet holds what the printed report holds.
+// labels one level deeper. The rows, groups and lists come from the report
+// engine's walk, with the band events it runs when the layout prints, so the
+// sheet holds what the printed report holds.
 #pragma once
 
 #include <QDateTime>

@@ -148,7 +148,12 @@ SheetPlan planLayoutSheet(report::Layout& layout, report::Pipeline* pipeline, co
     report::Band& header = layout.pageHeader;
     if (header.beforePrint)
         header.beforePrint(header);
-    const std::vector<report::TextItem> pageTexts = renderBandTexts(header, pipeline, printTime);
+    return planWalkedSheet(layout, pipeline, printTime);
+}
+
+SheetPlan planWalkedSheet(report::Layout& layout, report::Pipeline* pipeline, const QDateTime& printTime)
+{
+    const std::vector<report::TextItem> pageTexts = renderBandTexts(layout.pageHeader, pipeline, printTime);
     SheetPlan plan = planSheet(layout, pageTexts);
     // Some layouts print their column captions in a group header, under each
     // group's heading, instead of once on the page: take them from the

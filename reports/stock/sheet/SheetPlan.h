@@ -44,6 +44,9 @@ SheetPlan planSheet(report::Layout& layout, const std::vector<report::TextItem>&
 // handler run first), or, for a layout whose captions stand in a group
 // header, that header's; the filter summary always from the page header.
 SheetPlan planLayoutSheet(report::Layout& layout, report::Pipeline* pipeline, const QDateTime& printTime);
+// The same inside the engine's walk, which has run the page header's event:
+// the header as that event left it.
+SheetPlan planWalkedSheet(report::Layout& layout, report::Pipeline* pipeline, const QDateTime& printTime);
 
 // The spreadsheet form of an engine display format ("#,0.000;-#,0.000" is
 // "#,##0.000;-#,##0.000"); blankWhenZero adds an empty zero section, so a
