@@ -10,7 +10,7 @@
 #include "platform/db/SqliteBackend.h"
 #include "hostdb/Routines.h"
 #include "module/Lifecycle.h"
-#include "reports/stock/StockWindow.h"
+#include "reports/stock/window/StockWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>

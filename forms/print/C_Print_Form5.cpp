@@ -78,6 +78,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent), strip_(this),
     EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
     ui::onEvent(B_Visualiza, &QToolButton::clicked, this, [this](auto&&...) { ExecutaVisualiza(B_Visualiza); });
     ui::onEvent(B_Imprime, &QToolButton::clicked, this, [this](auto&&...) { ExecutaImprime(B_Imprime); });
+    ui::onEvent(B_Exportar, &QToolButton::clicked, this, [this](auto&&...) { ExecutaExportar(B_Exportar); });
     ui::onEvent(B_Sair, &QToolButton::clicked, this, [this](auto&&...) { B_SairClick(); });
     // Esc is the dialog's own; Alt+F4 is the window manager's, and without one
     // (a bare X server, a kiosk) the window must still close.
@@ -106,6 +107,7 @@ void TF_Print_Form5::B_ImprimeClick(QObject*) {}
 
 void TF_Print_Form5::ExecutaVisualiza(QObject* Sender) { executaGuardado(EventoVisualizaFilho, Sender); }
 void TF_Print_Form5::ExecutaImprime(QObject* Sender) { executaGuardado(EventoImprimeFilho, Sender); }
+void TF_Print_Form5::ExecutaExportar(QObject* Sender) { executaGuardado(EventoExportarFilho, Sender); }
 
 void TF_Print_Form5::executaGuardado(const std::function<void(QObject*)>& handler, QObject* sender)
 {

@@ -32,6 +32,9 @@ namespace forms {
 
 class KeyPreview;
 
+// What a run from the tool bar produces; each button asks for its own.
+enum class OutputKind { Preview, Print, Export };
+
 class TF_Print_Form5 : public QDialog {
     Q_OBJECT
 public:
@@ -61,11 +64,15 @@ public:
     // guard with the pressed button; by default the virtual click handlers.
     std::function<void(QObject* Sender)> EventoVisualizaFilho;
     std::function<void(QObject* Sender)> EventoImprimeFilho;
+    // The descendant's handler of B_Exportar (shown by a descendant that
+    // exports), under the same guard.
+    std::function<void(QObject* Sender)> EventoExportarFilho;
 
     virtual void B_VisualizaClick(QObject* Sender);
     virtual void B_ImprimeClick(QObject* Sender);
     void ExecutaVisualiza(QObject* Sender);
     void ExecutaImprime(QObject* Sender);
+    void ExecutaExportar(QObject* Sender);
     bool FormKeyPress(QKeyEvent* Key);
     void B_SairClick() { close(); }
     void ToolButton6Click() { close(); }

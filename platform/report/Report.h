@@ -40,17 +40,7 @@ struct PrintSettings {
     bool showPrintDialog = true;
     QString outputFileName; // the file of the PDFFile device
 
-    bool allowPrintToFile = false;
     QString textFileName = QStringLiteral("($MyDocuments)\\Report.pdf");
-    QString defaultFileDeviceType = QStringLiteral("PDF");
-    QString emailFileFormat = QStringLiteral("PDF");
-    bool allowPrintToArchive = false;
-    QString archiveFileName = QStringLiteral("($MyDocuments)\\ReportArchive.raf");
-
-    // The designed PDF options. Qt's PDF writer always embeds the fonts as
-    // subsets and never encrypts; the compression level is kept for the record.
-    bool embedFonts = true;
-    int imageCompressionLevel = 25;
 
     // textFileName with "($MyDocuments)" resolved and backslashes as slashes.
     QString resolvedTextFileName() const;

@@ -9,12 +9,13 @@
 #include "reports/stock/cli/Options.h"
 #include "reports/stock/cli/RunControl.h"
 
+#include "reports/stock/core/CodeResolver.h"
+#include "reports/stock/core/LookupStatements.h"
 #include "reports/stock/core/ReportRun.h"
 #include "reports/stock/core/Variants.h"
 #include "reports/stock/output/Output.h"
 
 #include "platform/db/PgBackend.h"
-#include "platform/db/Query.h"
 #include "platform/db/RuntimeDir.h"
 #include "platform/io/LinkTarget.h"
 
@@ -45,26 +46,6 @@ int listBreaks()
     for (int i = 0; i < kBreakCount; ++i)
         std::printf("%s\t%s\n", breakName(breakAt(i)).toUtf8().constData(), breakCaption(breakAt(i)).toUtf8().constData());
     return Done;
-}
-
-// The address code as the panel resolves it on leaving the field; null when
-// no address of the chamber and warehouse has it.
-std::optional<QString> addressId(db::Database& database, const StockFilters& f)
-{
-    auto orZero = [](const QString& text) { return text.trimmed().toLongLong(); };
-    db::Query q(&database);
-    q.setLines({QStringLiteral("select e.busca, e.descricao, e.id_endereco_almoxarifado"),
-                QStringLiteral("  from vorna_mat.camara c inner join vorna_mat.endereco_almoxarifado e on c.id_camara = e.id_camara"),
-                QStringLiteral(" where c.codigo_camara = decode(nvl(:codigo_camara,0),0,c.codigo_camara,:codigo_camara)"),
-                QStringLiteral("   and e.codigo_almoxarifado = decode(nvl(:codigo_almoxarifado,0),0,e.codigo_almoxarifado,:codigo_almoxarifado)"),
-                QStringLiteral("   and e.busca = :codigo_endereco")});
-    q.setInteger(QStringLiteral("codigo_camara"), orZero(f.edCamara));
-    q.setInteger(QStringLiteral("codigo_almoxarifado"), orZero(f.Edt_Almoxarifado));
-    q.setInteger(QStringLiteral("codigo_endereco"), orZero(f.Edt_Endereco));
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    return q.fieldByName(QStringLiteral("id_endereco_almoxarifado")).value().toText();
 }
 
 // The printing date and time the pages show. SOURCE_DATE_EPOCH (seconds since
@@ -114,12 +95,15 @@ int run(Options& o)
         const StatementCanceller canceller(connection.database());
         StockFilters& f = o.filters;
         if (f.cmbQuebra == Break::CamaraEndereco && f.Edt_Endereco.trimmed().toLongLong() != 0) {
-            const auto id = addressId(connection.database(), f);
-            if (!id) {
+            // The address code as the panel resolves it on leaving the field.
+            using lookups::numberOr0;
+            const auto found = CodeResolver(connection.database())
+                                   .endereco(numberOr0(f.edCamara), numberOr0(f.Edt_Almoxarifado), numberOr0(f.Edt_Endereco));
+            if (!found) {
                 printErr(QStringLiteral("Endereço inválido ou não cadastrado."));
                 return Refused;
             }
-            f.V_Id_EnderecoAlmoxarifado = *id;
+            f.V_Id_EnderecoAlmoxarifado = found->id;
         }
         RunState state;
         RunOutcome outcome = runReport(f, state, {&connection.database(), [](const QString& warning) { printErr(warning); }});

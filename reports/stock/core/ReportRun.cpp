@@ -43,7 +43,7 @@ public:
     const StockFilters& filters() const override { return filters_; }
     const RunState& state() const override { return state_; }
     const Variant& variant() const override { return variant_; }
-    QString layoutName() const override { return layoutFor(variant_, filters_.rgTipoRelatorio); }
+    Layout layout() const override { return layoutFor(variant_, filters_.rgTipoRelatorio); }
     db::Query& mainQuery() override { return main_; }
     db::Query* analyticList() override { return hasAnalytic_ ? &analytic_ : nullptr; }
     db::Query* addressedList() override { return hasAddressed_ ? &addressed_ : nullptr; }

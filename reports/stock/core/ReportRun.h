@@ -42,7 +42,8 @@ public:
     virtual const StockFilters& filters() const = 0;
     virtual const RunState& state() const = 0;
     virtual const Variant& variant() const = 0;
-    virtual QString layoutName() const = 0;
+    virtual Layout layout() const = 0;
+    QString layoutName() const { return stock::layoutName(layout()); }
     virtual db::Query& mainQuery() = 0;
     // The analytic and addressed lists of the report type, null when the
     // type shows none; reopenLists() re-opens both for the main statement's

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace stock {
 
 // Which of the run's parameters a variant's main statement receives.
@@ -21,13 +23,24 @@ enum class RunParameters {
 
 enum class BoxType { Warning, Error, Information };
 
+// The designed layouts, each built by one builder of the layouts folder.
+enum class Layout {
+    Linha, Contrato, Data, DataEmbalagem, Produto, Camara, Rastreabilidade, Grupo, TipoConservacao,
+    LinhaAbate, Nomenclatura, LoteSeparacao, CamaraEnderecoSintetico, CamaraEnderecoAnalitico,
+    Almoxarifado, DataFornecedor,
+};
+inline constexpr int kLayoutCount = 16;
+
+// A layout's designed name ("ppReport_Contrato"), the name of the report it builds.
+QString layoutName(Layout layout);
+
 struct Variant {
     Break quebra;
     const char* caption;            // the break list's text, UTF-8: "por Contrato"
     const char* commandName;        // est03-report's --break name: "contract"
     const char* mainQuery;          // "Q_Contrato"
-    const char* layout;             // "ppReport_Contrato"; CamaraEndereco: the synthetic one
-    const char* analyticLayout;     // CamaraEndereco only: the layout of the analytic type
+    Layout layout;                  // CamaraEndereco: the synthetic one
+    std::optional<Layout> analyticLayout; // CamaraEndereco only: the layout of the analytic type
     const char* analyticSubReport;  // "ppSROP", or null
     const char* analyticList;       // "Q_ContratoAna", or null
     const char* addressedSubReport; // or null
@@ -42,11 +55,7 @@ struct Variant {
 // The row of a break; throws std::out_of_range for Break::None.
 const Variant& variantFor(Break quebra);
 // The layout a variant prints with for a report type (rgTipoRelatorio).
-QString layoutFor(const Variant& variant, int tipoRelatorio);
-
-// Every designed layout of the report ("ppReport_Contrato", ...), the names
-// the layouts are built under; the variant table names only these.
-const QStringList& layoutNames();
+Layout layoutFor(const Variant& variant, int tipoRelatorio);
 // The statement whose current row keys a label list ("Q_Contrato" for
 // "Q_ContratoAna"); empty for a statement that is no list of a variant.
 QString summaryOfList(const QString& list);

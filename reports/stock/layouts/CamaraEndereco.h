@@ -11,7 +11,7 @@ struct CamaraEnderecoFrame {
     std::unique_ptr<report::Report> report;
     Frame frame;
 };
-CamaraEnderecoFrame buildCamaraEnderecoFrame(const QString& name, const QString& title, double footerHeight,
+CamaraEnderecoFrame buildCamaraEnderecoFrame(const QString& title, double footerHeight,
                                              const LayoutContext& context);
 
 } // namespace stock

@@ -56,7 +56,7 @@ void addHeading(report::Group& group, const QString& caption, const QString& fie
 std::unique_ptr<report::Report> buildCamaraEnderecoAnaliticoReport(const LayoutContext& context)
 {
     CamaraEnderecoFrame built = buildCamaraEnderecoFrame(
-        "ppR_CamaraEnderecoAnalitico", QString::fromUtf8("Estoque Físico por Câmara e Endereço (Analítico)"), 4.0,
+        QString::fromUtf8("Estoque Físico por Câmara e Endereço (Analítico)"), 4.0,
         context);
     report::Layout& layout = built.report->layout();
     const double width = layout.page.printableWidth();

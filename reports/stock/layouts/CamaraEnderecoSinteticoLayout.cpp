@@ -10,11 +10,11 @@ namespace stock {
 
 using report::Align;
 
-CamaraEnderecoFrame buildCamaraEnderecoFrame(const QString& name, const QString& title, double footerHeight,
+CamaraEnderecoFrame buildCamaraEnderecoFrame(const QString& title, double footerHeight,
                                              const LayoutContext& context)
 {
     CamaraEnderecoFrame out;
-    out.report = newStockReport(name, context);
+    out.report = newStockReport(context);
     report::Layout& layout = out.report->layout();
     layout.page = report::PageSetup::letter();
     FrameDesign fd;
@@ -46,7 +46,7 @@ struct Column {
 std::unique_ptr<report::Report> buildCamaraEnderecoSinteticoReport(const LayoutContext& context)
 {
     CamaraEnderecoFrame built = buildCamaraEnderecoFrame(
-        "ppR_CamaraEnderecoSintetico", QString::fromUtf8("Estoque Físico por Câmara e Endereço (Sintético)"), 4.0,
+        QString::fromUtf8("Estoque Físico por Câmara e Endereço (Sintético)"), 4.0,
         context);
     report::Layout& layout = built.report->layout();
     const double width = layout.page.printableWidth();

@@ -31,7 +31,7 @@ void addSums(report::Band& band, const DatedDesign& d, const QString& resetGroup
 DatedLayout buildDatedLayout(const DatedDesign& d, const LayoutContext& context)
 {
     DatedLayout out;
-    out.report = newStockReport(d.name, context);
+    out.report = newStockReport(context);
     report::Layout& layout = out.report->layout();
     const double width = layout.page.printableWidth();
     FrameDesign fd;

@@ -22,7 +22,6 @@ struct DatedColumn {
 };
 
 struct DatedDesign {
-    QString name;
     QString title;
     QString group;
     QString breakField;

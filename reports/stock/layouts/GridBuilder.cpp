@@ -23,12 +23,11 @@ double lineHeight(double pointSize, bool bold)
     return report::TextMetrics::lineHeight(f);
 }
 
-std::unique_ptr<report::Report> newStockReport(const QString& name, const LayoutContext& context)
+std::unique_ptr<report::Report> newStockReport(const LayoutContext& context)
 {
+    const QString name = context.prepared.layoutName();
     auto r = std::make_unique<report::Report>(name);
     r->settings.documentName = QStringLiteral("Report");
-    r->settings.allowPrintToFile = true;
-    r->settings.allowPrintToArchive = true;
     r->layout().pipeline = std::make_unique<report::Pipeline>(name + "Pipeline", &context.prepared.mainQuery());
     return r;
 }
@@ -201,7 +200,7 @@ void addSummary(report::Layout& layout, const GridDesign& d, double width)
 
 std::unique_ptr<report::Report> buildGridReport(const GridDesign& d, const LayoutContext& context)
 {
-    auto r = newStockReport(d.name, context);
+    auto r = newStockReport(context);
     report::Layout& layout = r->layout();
     layout.page.landscape = d.landscape;
     const double width = layout.page.printableWidth();

@@ -151,7 +151,7 @@ std::vector<GridDesign> makeDesigns()
 
     {
         GridDesign d;
-        d.name = "ppReport_Contrato";
+        d.layout = Layout::Contrato;
         d.header = titles("Estoque Físico por Contrato");
         d.detailSize = 7;
         d.columns = standardColumns("QUANTIDADE_PECAS");
@@ -175,7 +175,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_Linha";
+        d.layout = Layout::Linha;
         d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Linha de Produto");
         d.columns = standardColumns();
@@ -186,7 +186,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_Camara";
+        d.layout = Layout::Camara;
         d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Câmara");
         d.columns = standardColumns();
@@ -196,7 +196,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_Data";
+        d.layout = Layout::Data;
         d.header = titles("Estoque Físico por Data de Produção");
         d.columns = {code(0, true), description(48, 0, true), dateColumn("Data Produção", "DATA_PRODUCAO", 64, 20)};
         for (GridColumn& c : stockColumns("QUANTIDADE", F::Average1))
@@ -210,7 +210,7 @@ std::vector<GridDesign> makeDesigns()
     {
         // Landscape: 284.3 mm to spread the columns over.
         GridDesign d;
-        d.name = "ppReport_Rastreabilidade";
+        d.layout = Layout::Rastreabilidade;
         d.header = titles("Estoque Físico por Código de Rastreabilidade");
         d.landscape = true;
         d.detailSize = 8;
@@ -246,7 +246,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_Grupo";
+        d.layout = Layout::Grupo;
         d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Família e Grupo", EstoqueEmRule::ProductionOnly);
         d.columns = standardColumns();
@@ -261,7 +261,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_TipoConservacao";
+        d.layout = Layout::TipoConservacao;
         d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Tipo Conservação", EstoqueEmRule::ProductionOnly);
         d.detailSize = 7;
@@ -274,7 +274,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_LinhaAbate";
+        d.layout = Layout::LinhaAbate;
         d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Classificação Abate", EstoqueEmRule::ProductionOnly);
         d.columns = standardColumns();
@@ -288,7 +288,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_Nomenclatura";
+        d.layout = Layout::Nomenclatura;
         d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Nomenclatura e Linha Produto");
         d.columns = standardColumns();
@@ -306,7 +306,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_DataEmbalagem";
+        d.layout = Layout::DataEmbalagem;
         d.designedTitle = titleOf("Estoque Físico por Data de Produção", "Sintético");
         d.header = titles("Estoque Físico por Data de Embalagem / Produção", EstoqueEmRule::BaseDateOnly);
         d.columns = {code(0, true), description(38, 0, true), dateColumn("Embalagem", "DATA_ETIQUETA", 53.5, 15),
@@ -321,7 +321,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReportAlmoxarifado";
+        d.layout = Layout::Almoxarifado;
         d.diasEstoqueColon = false;
         d.header = titles("Estoque Físico por Almoxarifado");
         d.columns = standardColumns();
@@ -332,7 +332,7 @@ std::vector<GridDesign> makeDesigns()
     }
     {
         GridDesign d;
-        d.name = "ppReport_DataFornecedor";
+        d.layout = Layout::DataFornecedor;
         d.header = titles("Estoque Físico por Data de Produção e Fornecedor");
         GridColumn productCode = code(0, true);
         productCode.name = "ppDBText282Forn";
@@ -375,12 +375,12 @@ const std::vector<GridDesign>& gridDesigns()
     return designs;
 }
 
-const GridDesign* gridDesign(const QString& layoutName)
+const GridDesign& gridDesign(Layout layout)
 {
     for (const GridDesign& d : gridDesigns())
-        if (d.name == layoutName)
-            return &d;
-    return nullptr;
+        if (d.layout == layout)
+            return d;
+    throw std::out_of_range("no grid design for layout " + layoutName(layout).toStdString());
 }
 
 } // namespace stock

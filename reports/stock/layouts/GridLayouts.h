@@ -5,6 +5,7 @@
 // builder (GridBuilder) turns a row into a layout.
 #pragma once
 
+#include "reports/stock/core/Variants.h"
 #include "reports/stock/layouts/HeaderHandlers.h"
 #include "reports/stock/layouts/LabelLists.h"
 
@@ -62,7 +63,7 @@ struct GridGroup {
 };
 
 struct GridDesign {
-    QString name;
+    Layout layout;
     QString designedTitle;
     HeaderDesign header;
     bool landscape = false;
@@ -86,7 +87,8 @@ struct GridDesign {
 };
 
 const std::vector<GridDesign>& gridDesigns();
-// The design of a grid layout, or null when the name is not one.
-const GridDesign* gridDesign(const QString& layoutName);
+// The design of a grid layout; throws std::out_of_range for a layout of
+// another builder.
+const GridDesign& gridDesign(Layout layout);
 
 } // namespace stock

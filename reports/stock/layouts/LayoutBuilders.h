@@ -26,8 +26,8 @@ std::unique_ptr<report::Report> buildLoteSeparacaoReport(const LayoutContext& co
 std::unique_ptr<report::Report> buildCamaraEnderecoSinteticoReport(const LayoutContext& context);
 std::unique_ptr<report::Report> buildCamaraEnderecoAnaliticoReport(const LayoutContext& context);
 
-// A new report on the prepared run's main statement.
-std::unique_ptr<report::Report> newStockReport(const QString& name, const LayoutContext& context);
+// A new report on the prepared run's main statement, named as its layout.
+std::unique_ptr<report::Report> newStockReport(const LayoutContext& context);
 // The height of one line of text at a size.
 double lineHeight(double pointSize, bool bold = false);
 

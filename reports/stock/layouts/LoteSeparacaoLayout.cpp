@@ -11,7 +11,6 @@ using report::Align;
 std::unique_ptr<report::Report> buildLoteSeparacaoReport(const LayoutContext& context)
 {
     DatedDesign d;
-    d.name = "ppReport_LoteSeparacao";
     d.title = QString::fromUtf8("Lote Separação (Sintético)");
     d.group = "ppGroup14";
     d.breakField = "ETIQUETA_LOTE";

@@ -12,7 +12,6 @@ std::unique_ptr<report::Report> buildProdutoReport(const LayoutContext& context)
 {
     const QString dt = QString::fromUtf8("Dt. Produção");
     DatedDesign d;
-    d.name = "ppReport_Produto";
     d.title = QString::fromUtf8("Estoque Físico por Produto e Data de Produção (Sintético)");
     d.group = "ppGroup7";
     d.breakField = "N_CODIGO_PRODUTO";

@@ -6,49 +6,48 @@
 #include "module/data/QueryHelpers.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace stock {
 
 namespace {
 
-const QString kProduto = QStringLiteral("ppReport_Produto");
-const QString kLoteSeparacao = QStringLiteral("ppReport_LoteSeparacao");
-const QString kCamaraEnderecoSintetico = QStringLiteral("ppR_CamaraEnderecoSintetico");
-const QString kCamaraEnderecoAnalitico = QStringLiteral("ppR_CamaraEnderecoAnalitico");
+// Every layout against its builder: a layout missing here is a compiler
+// warning on the switch.
+std::unique_ptr<report::Report> buildLayout(Layout layout, const LayoutContext& context)
+{
+    switch (layout) {
+    case Layout::Produto: return buildProdutoReport(context);
+    case Layout::LoteSeparacao: return buildLoteSeparacaoReport(context);
+    case Layout::CamaraEnderecoSintetico: return buildCamaraEnderecoSinteticoReport(context);
+    case Layout::CamaraEnderecoAnalitico: return buildCamaraEnderecoAnaliticoReport(context);
+    case Layout::Linha:
+    case Layout::Contrato:
+    case Layout::Data:
+    case Layout::DataEmbalagem:
+    case Layout::Camara:
+    case Layout::Rastreabilidade:
+    case Layout::Grupo:
+    case Layout::TipoConservacao:
+    case Layout::LinhaAbate:
+    case Layout::Nomenclatura:
+    case Layout::Almoxarifado:
+    case Layout::DataFornecedor: return buildGridReport(gridDesign(layout), context);
+    }
+    throw std::invalid_argument("no stock layout " + std::to_string(int(layout)));
+}
 
 } // namespace
 
-QStringList stockLayoutNames()
-{
-    QStringList names;
-    for (const GridDesign& d : gridDesigns())
-        names << d.name;
-    names << kProduto << kLoteSeparacao << kCamaraEnderecoSintetico << kCamaraEnderecoAnalitico;
-    return names;
-}
-
 std::unique_ptr<report::Report> buildStockReport(PreparedReport& prepared, db::Database& database)
 {
-    const QString name = prepared.layoutName();
+    const Layout layout = prepared.layout();
     auto texts = std::make_shared<HeaderTexts>(headerTexts(prepared.filters(), prepared.state()));
     if (auto logo = module::LogotipoEmpresa(database))
         texts->logo = *logo;
-    const bool chamberAndAddress = name == kCamaraEnderecoSintetico || name == kCamaraEnderecoAnalitico;
-    if (chamberAndAddress)
+    if (layout == Layout::CamaraEnderecoSintetico || layout == Layout::CamaraEnderecoAnalitico)
         texts->usuario = module::UsuarioBanco(database);
-    const LayoutContext context{prepared, texts};
-
-    if (const GridDesign* grid = gridDesign(name))
-        return buildGridReport(*grid, context);
-    if (name == kProduto)
-        return buildProdutoReport(context);
-    if (name == kLoteSeparacao)
-        return buildLoteSeparacaoReport(context);
-    if (name == kCamaraEnderecoSintetico)
-        return buildCamaraEnderecoSinteticoReport(context);
-    if (name == kCamaraEnderecoAnalitico)
-        return buildCamaraEnderecoAnaliticoReport(context);
-    throw std::invalid_argument("No stock layout named " + name.toStdString());
+    return buildLayout(layout, LayoutContext{prepared, texts});
 }
 
 StockRun::StockRun(std::unique_ptr<PreparedReport> prepared, db::Database& database)

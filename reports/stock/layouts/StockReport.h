@@ -16,9 +16,8 @@ namespace stock {
 
 class PreparedReport;
 
-// Builds prepared.layoutName(); the header texts, the company logo and, for
+// Builds prepared.layout(); the header texts, the company logo and, for
 // the chamber-and-address layouts, the database user are read once here.
-// Throws std::invalid_argument for a layout name it does not know.
 std::unique_ptr<report::Report> buildStockReport(PreparedReport& prepared, db::Database& database);
 
 // A prepared run and the report built on it, owned as one. The report reads
@@ -38,8 +37,5 @@ private:
     std::unique_ptr<PreparedReport> prepared_;
     std::unique_ptr<report::Report> report_;
 };
-
-// Every layout name buildStockReport knows.
-QStringList stockLayoutNames();
 
 } // namespace stock

@@ -1,6 +1,6 @@
-// The variant table against the catalogue and the layouts' names: every
-// statement it names exists and has a handler keyed to the right summary,
-// every layout is one of the designed layouts, and the product breaks share
+// The variant table against the catalogue and the layouts: every statement
+// it names exists and has a handler keyed to the right summary, every
+// designed layout prints some break, and the product breaks share
 // one statement and layout, set apart only by their grouping flags.
 #include "reports/stock/core/Binding.h"
 #include "reports/stock/core/StatementCatalogue.h"
@@ -17,7 +17,7 @@ TEST(VariantTable, EveryBreakHasARowNamingCatalogueStatementsAndDesignedLayouts)
 {
     const QStringList statements = statementNames();
     const QStringList handled = handledStatements();
-    QSet<QString> layoutsUsed;
+    QSet<int> layoutsUsed;
     for (int i = 0; i < kBreakCount; ++i) {
         const Break quebra = breakAt(i);
         const Variant& v = variantFor(quebra);
@@ -36,12 +36,10 @@ TEST(VariantTable, EveryBreakHasARowNamingCatalogueStatementsAndDesignedLayouts)
         }
         EXPECT_EQ(v.analyticList != nullptr, v.analyticSubReport != nullptr);
         EXPECT_EQ(v.addressedList != nullptr, v.addressedSubReport != nullptr);
-        for (int tipo : {Analitico, Sintetico}) {
-            EXPECT_TRUE(layoutNames().contains(layoutFor(v, tipo))) << layoutFor(v, tipo).toStdString();
-            layoutsUsed.insert(layoutFor(v, tipo));
-        }
+        for (int tipo : {Analitico, Sintetico})
+            layoutsUsed.insert(int(layoutFor(v, tipo)));
     }
-    EXPECT_EQ(layoutsUsed.size(), layoutNames().size()) << "a designed layout no break prints";
+    EXPECT_EQ(layoutsUsed.size(), kLayoutCount) << "a designed layout no break prints";
     EXPECT_EQ(breakAt(-1), Break::None);
     EXPECT_EQ(breakAt(kBreakCount), Break::None);
     EXPECT_TRUE(breakCaption(Break::None).isEmpty());
@@ -63,7 +61,7 @@ TEST(VariantTable, ProductBreaksDifferOnlyInTheirGroupingFlags)
     }
     for (Break b : {Break::ProdutoValidade, Break::ProdutoSif}) {
         EXPECT_STREQ(variantFor(b).mainQuery, "Q_Produto");
-        EXPECT_STREQ(variantFor(b).layout, "ppReport_Produto");
+        EXPECT_EQ(variantFor(b).layout, Layout::Produto);
         EXPECT_STREQ(variantFor(b).analyticList, "Q_ProdutoAna");
     }
 }
@@ -71,8 +69,8 @@ TEST(VariantTable, ProductBreaksDifferOnlyInTheirGroupingFlags)
 TEST(VariantTable, SpecialRowsCarryTheirOwnRules)
 {
     const Variant& address = variantFor(Break::CamaraEndereco);
-    EXPECT_EQ(layoutFor(address, Analitico), "ppR_CamaraEnderecoAnalitico");
-    EXPECT_EQ(layoutFor(address, Sintetico), "ppR_CamaraEnderecoSintetico");
+    EXPECT_EQ(layoutFor(address, Analitico), Layout::CamaraEnderecoAnalitico);
+    EXPECT_EQ(layoutFor(address, Sintetico), Layout::CamaraEnderecoSintetico);
     EXPECT_EQ(address.parameters, RunParameters::None);
     EXPECT_EQ(address.analyticList, nullptr);
     EXPECT_EQ(address.noRowBox, BoxType::Information);

@@ -55,7 +55,7 @@ const QString kProduto = QStringLiteral(
 
 TEST(LabelLists, FortyLabelsPrintTenLinesOfFourUnderTheirRow)
 {
-    ScriptedRun run("ppReport_Linha", filters(Break::Linha, stock::Analitico));
+    ScriptedRun run(stock::Layout::Linha, filters(Break::Linha, stock::Analitico));
     StockRow row;
     row.extra = kLinha;
     run.setMain(stockRows({row}));
@@ -77,7 +77,7 @@ TEST(LabelLists, FortyLabelsPrintTenLinesOfFourUnderTheirRow)
 
 struct ListCase {
     const char* name;
-    const char* layout;
+    stock::Layout layout;
     Break quebra;
     int tipo;
     bool agrupar;
@@ -113,12 +113,12 @@ TEST_P(DetailHandler, PrintsTheListsOfTheReportTypeReopenedOncePerRow)
 INSTANTIATE_TEST_SUITE_P(
     Lists, DetailHandler,
     ::testing::Values(
-        ListCase{"lineSynthetic", "ppReport_Linha", Break::Linha, stock::Sintetico, false, kLinha, 0, 1, 1, 0, 0},
-        ListCase{"lineAnalytic", "ppReport_Linha", Break::Linha, stock::Analitico, false, kLinha, 2, 1, 1, 2, 6},
-        ListCase{"lineGrouped", "ppReport_Linha", Break::Linha, stock::Analitico, true, kLinha, 0, 3, 3, 2, 10},
-        ListCase{"chamberGrouped", "ppReport_Camara", Break::Camara, stock::Analitico, true,
+        ListCase{"lineSynthetic", stock::Layout::Linha, Break::Linha, stock::Sintetico, false, kLinha, 0, 1, 1, 0, 0},
+        ListCase{"lineAnalytic", stock::Layout::Linha, Break::Linha, stock::Analitico, false, kLinha, 2, 1, 1, 2, 6},
+        ListCase{"lineGrouped", stock::Layout::Linha, Break::Linha, stock::Analitico, true, kLinha, 0, 3, 3, 2, 10},
+        ListCase{"chamberGrouped", stock::Layout::Camara, Break::Camara, stock::Analitico, true,
                  "1 ID_CAMARA, 'Camara 01' DESCRICAO_CAMARA", 2, 1, 1, 2, 6},
-        ListCase{"productGrouped", "ppReport_Produto", Break::Produto, stock::Analitico, true, kProduto, 0, 0, 2, 2,
+        ListCase{"productGrouped", stock::Layout::Produto, Break::Produto, stock::Analitico, true, kProduto, 0, 0, 2, 2,
                  10}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -130,14 +130,14 @@ TEST(GridLayouts, ZeroQuantitiesPrintBlankExceptTheTraceabilityAverage)
     row.caixasNaoEnd = 0;
     row.media = 0;
     row.extra = kLinha;
-    ScriptedRun line("ppReport_Linha", filters(Break::Linha));
+    ScriptedRun line(stock::Layout::Linha, filters(Break::Linha));
     line.setMain(stockRows({row}));
     const QStringList lineTexts = allTexts(generate(line)->document());
     for (const char* zero : {"0", "0,000", "0,00"})
         EXPECT_FALSE(lineTexts.contains(zero)) << zero;
 
     row.extra = kLinha + ", 'R-01' RASTREABILIDADE";
-    ScriptedRun trace("ppReport_Rastreabilidade", filters(Break::Rastreabilidade));
+    ScriptedRun trace(stock::Layout::Rastreabilidade, filters(Break::Rastreabilidade));
     trace.setMain(stockRows({row}));
     auto report = generate(trace);
     EXPECT_EQ(countOf(report->document(), "0,0"), 1);
@@ -155,7 +155,7 @@ TEST(GridLayouts, AProductPrintsOnceForItsRunOfDatesAndAgainUnderTheNextLine)
         r.extra = QStringLiteral("%1 SEQUENCIAL_LINHA, 'Linha %1' DESCRICAO_LINHA, %2 DATA_PRODUCAO").arg(line).arg(day);
         return r;
     };
-    ScriptedRun run("ppReport_Data", filters(Break::DataProducao));
+    ScriptedRun run(stock::Layout::Data, filters(Break::DataProducao));
     run.setMain(stockRows({rowOf("7", "Picanha", 1, 46100), rowOf("7", "Picanha", 1, 46101),
                            rowOf("8", "Alcatra", 1, 46100), rowOf("7", "Picanha", 2, 46100)}));
     auto report = generate(run);
@@ -173,7 +173,7 @@ TEST(GridLayouts, AGroupThatDoesNotFitTheRestOfThePageStartsOnTheNext)
             r.extra = QStringLiteral("1 CODIGO_FAMILIA, 'Bovinos' NOME_FAMILIA, %1 CODIGO_GRUPO, 'Grupo %1' NOME_GRUPO").arg(g);
             rows << r;
         }
-    ScriptedRun run("ppReport_Grupo", filters(Break::FamiliaGrupo));
+    ScriptedRun run(stock::Layout::Grupo, filters(Break::FamiliaGrupo));
     run.setMain(stockRows(rows));
     auto report = stock::buildStockReport(run, Fixture::get().stand.database());
     report->layout().page.paperHeight = 140; // a short page, so that groups meet its end
@@ -199,7 +199,7 @@ TEST(GridLayouts, PageNumbersStartAgainAtEveryNomenclature)
             r.extra = QStringLiteral("'%1' NOMENCLATURA, 1 SEQUENCIAL_LINHA, 'Linha A' DESCRICAO_LINHA").arg(n);
             rows << r;
         }
-    ScriptedRun run("ppReport_Nomenclatura", filters(Break::Nomenclatura));
+    ScriptedRun run(stock::Layout::Nomenclatura, filters(Break::Nomenclatura));
     run.setMain(stockRows(rows));
     auto report = generate(run);
     ASSERT_EQ(report->pageCount(), 2);
@@ -224,7 +224,7 @@ TEST(GridLayouts, SupplierSubtotalsAndSuppressedRepeatsBelongToTheSyntheticType)
     };
     const QList<StockRow> rows{rowOf("7", 1.5, 7), rowOf("7", 2.25, 7), rowOf("8", 4, 8)};
     for (int tipo : {stock::Sintetico, stock::Analitico}) {
-        ScriptedRun run("ppReport_DataFornecedor", filters(Break::DataFornecedor, tipo));
+        ScriptedRun run(stock::Layout::DataFornecedor, filters(Break::DataFornecedor, tipo));
         run.setMain(stockRows(rows));
         auto report = generate(run);
         const bool synthetic = tipo == stock::Sintetico;
@@ -243,7 +243,7 @@ TEST(ChamberAndAddress, TheSyntheticChamberTotalIsTheSumOfTheRowsItsGroupPrinted
         " %3 CAIXAS, %3 QUANTIDADE, %4 PESO, %4 / %3 MEDIA, %3 TOTAL_CAIXA_CAMARA, %3 TOTAL_QUANTIDADE_CAMARA,"
         " %4 TOTAL_PESO_CAMARA, %4 / %3 TOTAL_MEDIA_CAMARA, 5 TOTAL_GERAL_CAIXA, 5 TOTAL_GERAL_QUANTIDADE,"
         " 50 TOTAL_GERAL_PESO, 10 TOTAL_GERAL_MEDIA");
-    ScriptedRun run("ppR_CamaraEnderecoSintetico", filters(Break::CamaraEndereco));
+    ScriptedRun run(stock::Layout::CamaraEnderecoSintetico, filters(Break::CamaraEndereco));
     run.setMain(rows.arg(1).arg(11).arg(2).arg(24) + " UNION ALL " + rows.arg(2).arg(12).arg(3).arg(26)
                 + " ORDER BY SEQ");
     auto report = generate(run);
@@ -262,7 +262,7 @@ TEST(ChamberAndAddress, AddressAndPalletPrintOncePerRunAndAgainAfterAProductBrea
         "SELECT %1 SEQ, 'Camara 01' DESCRICAO_CAMARA, '%2' CODIGO_PRODUTO, '%2 - Produto %2' DESCRICAO_CODIGO_PRODUTO,"
         " '%3' DESCRICAO_ENDERECO, '%4' DESCRICAO_PALLET, 46100 DATA_PRODUCAO, 46130 DATA_VALIDADE,"
         " %1 + 9000 NUMERO_CAIXA, 10 QUANTIDADE, 5.5 PESO");
-    ScriptedRun run("ppR_CamaraEnderecoAnalitico", filters(Break::CamaraEndereco, stock::Analitico));
+    ScriptedRun run(stock::Layout::CamaraEnderecoAnalitico, filters(Break::CamaraEndereco, stock::Analitico));
     run.setMain(row.arg(1).arg(11).arg("R01-C01").arg("P-31") + " UNION ALL " + row.arg(2).arg(11).arg("R01-C01").arg("P-31")
                 + " UNION ALL " + row.arg(3).arg(11).arg("R02-C01").arg("P-32") + " UNION ALL "
                 + row.arg(4).arg(12).arg("R02-C01").arg("P-32") + " ORDER BY SEQ");

@@ -18,16 +18,16 @@ namespace {
 
 struct HeaderCase {
     const char* name;
-    const char* layout;
+    stock::Layout layout;
     Break quebra;
     std::function<void(stock::StockFilters&, stock::RunState&)> set;
     QStringList shown;
     QStringList hidden;
 };
 
-QString extraFor(const QString& layout)
+QString extraFor(stock::Layout layout)
 {
-    if (layout == "ppReport_Grupo")
+    if (layout == stock::Layout::Grupo)
         return "1 CODIGO_FAMILIA, 'Bovinos' NOME_FAMILIA, 2 CODIGO_GRUPO, 'Cortes' NOME_GRUPO";
     return "1 SEQUENCIAL_LINHA, 'Linha A' DESCRICAO_LINHA, 46100 DATA_ETIQUETA, 46100 DATA_PRODUCAO";
 }
@@ -62,18 +62,18 @@ TEST_P(PageHeader, ShowsThePairsOfTheFiltersInForce)
 INSTANTIATE_TEST_SUITE_P(
     Filters, PageHeader,
     ::testing::Values(
-        HeaderCase{"noFilter", "ppReport_Linha", Break::Linha, [](auto&, auto&) {},
+        HeaderCase{"noFilter", stock::Layout::Linha, Break::Linha, [](auto&, auto&) {},
                    {kEstoqueEm, "0 - <Todas>", QString::fromUtf8("0 à 9999"), "<Todos>", kBloqueada,
                     QString::fromUtf8("Estoque Físico por Linha de Produto (Sintético)")},
                    {"Mix de Produto:", "Data Base:", QString::fromUtf8("Produção:"), "Embalagem:"}},
-        HeaderCase{"productionPeriod", "ppReport_Linha", Break::Linha,
+        HeaderCase{"productionPeriod", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters& f, auto&) {
                        f.Chk_Periodo = true;
                        f.DT_Inicial = QDate(2026, 3, 1);
                        f.DT_Final = QDate(2026, 3, 5);
                    },
                    {QString::fromUtf8("Produção:"), "01/03/2026 a 05/03/2026"}, {kEstoqueEm}},
-        HeaderCase{"productionPeriodPackingLayout", "ppReport_DataEmbalagem", Break::DataEmbalagem,
+        HeaderCase{"productionPeriodPackingLayout", stock::Layout::DataEmbalagem, Break::DataEmbalagem,
                    [](stock::StockFilters& f, auto&) {
                        f.Chk_Periodo = true;
                        f.DT_Inicial = QDate(2026, 3, 1);
@@ -82,38 +82,38 @@ INSTANTIATE_TEST_SUITE_P(
                    {kEstoqueEm, "01/03/2026 a 05/03/2026",
                     QString::fromUtf8("Estoque Físico por Data de Embalagem / Produção (Sintético)")},
                    {}},
-        HeaderCase{"baseDate", "ppReport_Linha", Break::Linha,
+        HeaderCase{"baseDate", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters& f, auto&) {
                        f.ckbDataBase = true;
                        f.edtDataBase = QDate(2026, 2, 28);
                    },
                    {"Data Base:", "28/02/2026"}, {kEstoqueEm}},
-        HeaderCase{"baseDateFamilyLayout", "ppReport_Grupo", Break::FamiliaGrupo,
+        HeaderCase{"baseDateFamilyLayout", stock::Layout::Grupo, Break::FamiliaGrupo,
                    [](stock::StockFilters& f, auto&) {
                        f.ckbDataBase = true;
                        f.edtDataBase = QDate(2026, 2, 28);
                    },
                    {"Data Base:", "28/02/2026", kEstoqueEm}, {}},
-        HeaderCase{"packingPeriod", "ppReport_Linha", Break::Linha,
+        HeaderCase{"packingPeriod", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters& f, auto&) {
                        f.chk_dataEmbalagem = true;
                        f.DT_EmbalagemInicio = QDate(2026, 3, 2);
                        f.DT_EmbalagemFim = QDate(2026, 3, 3);
                    },
                    {"Embalagem:", "02/03/2026 a 03/03/2026", kEstoqueEm}, {}},
-        HeaderCase{"mix", "ppReport_Linha", Break::Linha,
+        HeaderCase{"mix", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters& f, stock::RunState& s) {
                        f.ckbMixProduto = true;
                        s.cabecalhoMixProduto = "12 - Mix Churrasco";
                    },
                    {"Mix de Produto:", "12 - Mix Churrasco"}, {}},
-        HeaderCase{"blockedNotListed", "ppReport_Linha", Break::Linha,
+        HeaderCase{"blockedNotListed", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters& f, auto&) { f.grpbxProducaoBloqueada = stock::NaoListar; }, {},
                    {kBloqueada, QString::fromUtf8("Listar Caixas somente com produção \"Bloqueada\"")}},
-        HeaderCase{"onlyBlocked", "ppReport_Linha", Break::Linha,
+        HeaderCase{"onlyBlocked", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters& f, auto&) { f.grpbxProducaoBloqueada = stock::SomenteBloqueadas; },
                    {QString::fromUtf8("Listar Caixas somente com produção \"Bloqueada\"")}, {kBloqueada}},
-        HeaderCase{"filtersWithDescriptions", "ppReport_Linha", Break::Linha,
+        HeaderCase{"filtersWithDescriptions", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters& f, auto&) {
                        f.edCamara = "3";
                        f.lblCamara = "Camara Resfriados";
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                        f.EdtDiasEstoqueFim = "30";
                    },
                    {"3 - Camara Resfriados", QString::fromUtf8("2 à 30")}, {}},
-        HeaderCase{"longSifList", "ppReport_Linha", Break::Linha,
+        HeaderCase{"longSifList", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters&, stock::RunState& s) {
                        QStringList codes;
                        for (int i = 1000; i < 1040; ++i)
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.cabecalhoSIF = codes.join(", ");
                    },
                    {"Listar Somente Caixas em Câmaras Disponíveis para Venda"}, {}},
-        HeaderCase{"analytic", "ppReport_Linha", Break::Linha,
+        HeaderCase{"analytic", stock::Layout::Linha, Break::Linha,
                    [](stock::StockFilters& f, auto&) { f.rgTipoRelatorio = stock::Analitico; },
                    {QString::fromUtf8("Estoque Físico por Linha de Produto (Analítico)")}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -142,9 +142,9 @@ TEST(PageHeader, ASecondRunOfTheLayoutShowsNothingOfTheFirstRunsHeader)
     f.ckbDataBase = true;
     f.edtDataBase = QDate(2026, 2, 28);
     f.grpbxProducaoBloqueada = stock::NaoListar;
-    ScriptedRun run("ppReport_Linha", f);
+    ScriptedRun run(stock::Layout::Linha, f);
     StockRow row;
-    row.extra = extraFor("ppReport_Linha");
+    row.extra = extraFor(stock::Layout::Linha);
     run.setMain(stockRows({row}));
     auto report = stock::buildStockReport(run, Fixture::get().stand.database());
     report->generate();

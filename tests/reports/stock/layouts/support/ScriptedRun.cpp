@@ -5,8 +5,8 @@
 
 namespace layouttest {
 
-ScriptedRun::ScriptedRun(QString layout, stock::StockFilters filters)
-    : layout_(std::move(layout)), filters_(std::move(filters))
+ScriptedRun::ScriptedRun(stock::Layout layout, stock::StockFilters filters)
+    : layout_(layout), filters_(std::move(filters))
 {
     state_.cabecalhoSIF = QStringLiteral("<Todos>");
     state_.cabecalhoEspecieMovimento = QStringLiteral("<Todos>");

@@ -18,7 +18,7 @@ namespace layouttest {
 
 class ScriptedRun final : public stock::PreparedReport {
 public:
-    ScriptedRun(QString layout, stock::StockFilters filters);
+    ScriptedRun(stock::Layout layout, stock::StockFilters filters);
     ~ScriptedRun() override;
 
     void exec(const QString& sql);
@@ -33,7 +33,7 @@ public:
     const stock::StockFilters& filters() const override { return filters_; }
     const stock::RunState& state() const override { return state_; }
     const stock::Variant& variant() const override;
-    QString layoutName() const override { return layout_; }
+    stock::Layout layout() const override { return layout_; }
     db::Query& mainQuery() override { return main_; }
     db::Query* analyticList() override;
     db::Query* addressedList() override;
@@ -44,7 +44,7 @@ public:
 private:
     void reopen(db::Query& list);
 
-    QString layout_;
+    stock::Layout layout_;
     stock::StockFilters filters_;
     stock::RunState state_;
     sqlite3* handle_ = nullptr;

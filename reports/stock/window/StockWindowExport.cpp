@@ -1,7 +1,7 @@
 // "E&xportar": the report of the run as one spreadsheet, from the same layout
 // and band handlers as the preview, with progress in the tool strip and Esc
 // to cancel (a cancelled export leaves no file and an old one untouched).
-#include "reports/stock/StockWindow.h"
+#include "reports/stock/window/StockWindow.h"
 
 #include "module/Lifecycle.h"
 #include "platform/report/Report.h"

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "forms/print/C_Print_Form5.h"
-#include "platform/db/Query.h"
 #include "platform/db/StatementWait.h"
-#include "reports/stock/FilterPanel.h"
+#include "reports/stock/core/CodeResolver.h"
 #include "reports/stock/core/Filters.h"
 #include "reports/stock/core/PanelRules.h"
 #include "reports/stock/layouts/StockReport.h"
+#include "reports/stock/window/FilterPanel.h"
 
 #include <QPointer>
 #include <memory>
@@ -35,8 +35,6 @@ public:
     // Private fields of the design that the report reads.
     QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
     QString V_CodigoCamara;
-    // The company's slaughter-lot parameter (vorna_pcp.parametros).
-    db::Query Q_Parametros{QStringLiteral("Data_Base")};
 
     // The panel as a value, and back (the run may rewrite fields).
     StockFilters filters() const;
@@ -92,7 +90,7 @@ public:
     void FormShow();
 
     // The report run behind both buttons: preview for B_Visualiza, print otherwise.
-    void Imprime_Visualiza(QObject* Sender);
+    void Imprime_Visualiza(forms::OutputKind kind);
 
     void PesquisaAlmoxarifado(qint64 empresa, const QString& almoxarifado, bool comDialogo);
     void CarregaAlmoxarifadoPadrao(const QString& empresa);
@@ -112,9 +110,11 @@ private:
     void applyPanelState();
     // A code field's text after an exit rule's "empty becomes 0".
     QString zeroWhenEmpty(QLineEdit* field, bool minusAlone = false);
+    // The descriptions and facts of the panel's codes, on the module's database.
+    CodeResolver resolver() const;
     // The code a single-choice lookup returned into field, whose exit rule then runs.
     void takeChoice(QLineEdit* field, const std::optional<QString>& code, void (TF_REstoqueGeral::*exit)());
-    void output(QObject* sender);
+    void output(forms::OutputKind kind);
     // While the report reads or generates, the panel takes no input, a
     // progress text shows and Esc cancels (also a statement running on a
     // database server, which the window keeps answering during).

@@ -3,7 +3,7 @@
 // core's for the same panel; refusals show their box and move the focus;
 // the preview gets the variant's layout, the printer goes through the
 // prompt seam, and Esc cancels a report while it generates.
-#include "tests/reports/stock/StockWindowFixture.h"
+#include "tests/reports/stock/window/StockWindowFixture.h"
 
 #include "forms/preview/U_Preview.h"
 #include "module/Lifecycle.h"
@@ -94,7 +94,7 @@ TEST_F(ReportRunTest, EveryBreakReachesItsVariantWithTheCoresRows)
         EXPECT_TRUE(prompts.messages.empty()) << messages().join(u'\n').toStdString();
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
         EXPECT_EQ(prompts.modalWindows, std::vector<QString>{QStringLiteral("F_Preview")});
-        EXPECT_EQ(layout, layoutFor(prepared->variant(), Analitico));
+        EXPECT_EQ(layout, layoutName(layoutFor(prepared->variant(), Analitico)));
         EXPECT_GE(pages, 1);
         EXPECT_FALSE(shown.isEmpty()) << "the fixture has stock for every break";
         EXPECT_EQ(shown, coreRows());

@@ -1,5 +1,5 @@
 // The panel's small controls.
-#include "reports/stock/PanelWidgets.h"
+#include "reports/stock/window/PanelWidgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

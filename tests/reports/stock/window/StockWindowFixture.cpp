@@ -1,4 +1,4 @@
-#include "tests/reports/stock/StockWindowFixture.h"
+#include "tests/reports/stock/window/StockWindowFixture.h"
 
 #include "lookup/PesquisaGlobal.h"
 #include "lookup/PesquisaGlobal2.h"

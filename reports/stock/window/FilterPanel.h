@@ -4,7 +4,7 @@
 // with the chamber-and-address panel and the options.
 #pragma once
 
-#include "reports/stock/PanelWidgets.h"
+#include "reports/stock/window/PanelWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

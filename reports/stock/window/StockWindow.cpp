@@ -1,7 +1,8 @@
 // The EST03 window: construction, the panel's options and rules, the keys.
 // Exit rules, lookups and the report run live in their own files.
-#include "reports/stock/StockWindow.h"
+#include "reports/stock/window/StockWindow.h"
 
+#include "module/Lifecycle.h"
 #include "module/data/QueryHelpers.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
@@ -30,18 +31,17 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     // The window takes the size its panels ask for, and follows them when the
     // lot or address panel comes and goes.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    Q_Parametros.setText(QStringLiteral("select p.imprime_lote_abate_testeira\n"
-                                        "  from vorna_pcp.parametros p\n"
-                                        " where p.codigo_empresa = :codigo_empresa"));
-    EventoVisualizaFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
-    EventoImprimeFilho = [this](QObject* sender) { Imprime_Visualiza(sender); };
+    EventoVisualizaFilho = [this](QObject*) { Imprime_Visualiza(forms::OutputKind::Preview); };
+    EventoImprimeFilho = [this](QObject*) { Imprime_Visualiza(forms::OutputKind::Print); };
+    EventoExportarFilho = [this](QObject*) { Imprime_Visualiza(forms::OutputKind::Export); };
     // The export runs the report like the preview does, then writes a sheet.
     B_Exportar->setVisible(true);
-    ui::onEvent(B_Exportar, &QToolButton::clicked, this, [this](auto&&...) { ExecutaVisualiza(B_Exportar); });
     connectHandlers();
 }
 
 TF_REstoqueGeral::~TF_REstoqueGeral() = default;
+
+CodeResolver TF_REstoqueGeral::resolver() const { return CodeResolver(module::dataModule().Database1); }
 
 void TF_REstoqueGeral::fitToolStrip()
 {

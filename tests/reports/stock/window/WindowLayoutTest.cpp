@@ -1,7 +1,7 @@
 // The window's look: captions as designed, no two visible controls on top
 // of each other and every caption fitting its control, at the default font
 // and a larger one; the tab order of the filter panel.
-#include "tests/reports/stock/StockWindowFixture.h"
+#include "tests/reports/stock/window/StockWindowFixture.h"
 
 #include "module/data/QueryHelpers.h"
 

@@ -2,7 +2,7 @@
 // filters and prepares the variant; the window answers a refusal with its
 // message box and focus move, and sends a prepared report to the preview
 // or to the printer, with progress and Esc to cancel while pages generate.
-#include "reports/stock/StockWindow.h"
+#include "reports/stock/window/StockWindow.h"
 
 #include "forms/preview/U_Preview.h"
 #include "module/Lifecycle.h"
@@ -71,7 +71,7 @@ auto TF_REstoqueGeral::cancellable(Work&& work) -> decltype(work())
     }
 }
 
-void TF_REstoqueGeral::Imprime_Visualiza(QObject* Sender)
+void TF_REstoqueGeral::Imprime_Visualiza(forms::OutputKind kind)
 {
     edtEspecieMovimento->setFocus();
     StockFilters f = filters();
@@ -100,10 +100,10 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject* Sender)
         return;
     run_ = std::make_unique<StockRun>(std::move(std::get<std::unique_ptr<PreparedReport>>(outcome)),
                                       module::dataModule().Database1);
-    output(Sender);
+    output(kind);
 }
 
-void TF_REstoqueGeral::output(QObject* sender)
+void TF_REstoqueGeral::output(forms::OutputKind kind)
 {
     report::Report& report = run_->report();
     report.progress = [this](int pages) {
@@ -111,9 +111,8 @@ void TF_REstoqueGeral::output(QObject* sender)
         QApplication::processEvents();
         return !cancelRequested_;
     };
-    if (sender == B_Visualiza) {
+    if (kind == forms::OutputKind::Preview) {
         report.settings.deviceType = report::DeviceType::Screen;
-        report.settings.allowPrintToFile = true;
         // Owned by the window and released when it closes, or when it fails.
         auto preview = std::make_unique<forms::TF_Preview>(this);
         preview->setObjectName(QStringLiteral("F_Preview"));
@@ -134,7 +133,7 @@ void TF_REstoqueGeral::output(QObject* sender)
     // While pages generate the panel takes no input, and Esc cancels.
     const Generating generating(*this, QString::fromUtf8("Gerando o relatório (Esc cancela)"));
     cancellable([&] {
-        if (sender == B_Exportar)
+        if (kind == forms::OutputKind::Export)
             exportSheet(report);
         else
             report.print();

@@ -1,5 +1,5 @@
 // The panel's lookup statements.
-#include "reports/stock/LookupStatements.h"
+#include "reports/stock/core/LookupStatements.h"
 
 #include <stdexcept>
 
@@ -129,16 +129,3 @@ QString especieMovimento()
 }
 
 } // namespace stock::lookups
-
-namespace stock {
-
-qint64 requireInteger(const QString& text)
-{
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
-    return v;
-}
-
-} // namespace stock

@@ -1,9 +1,9 @@
 // The EST03 panel's lookup buttons (and F3 in their fields).
-#include "reports/stock/StockWindow.h"
+#include "reports/stock/window/StockWindow.h"
 
 #include "module/data/QueryHelpers.h"
-#include "reports/stock/LookupDialogs.h"
-#include "reports/stock/LookupStatements.h"
+#include "reports/stock/window/LookupDialogs.h"
+#include "reports/stock/core/LookupStatements.h"
 
 namespace stock {
 

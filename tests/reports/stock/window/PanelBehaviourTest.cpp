@@ -1,7 +1,7 @@
 // The panel's rules as a user meets them: the company's default warehouse
 // and lot panel, the mix option, the class boxes, the date options, the
 // chamber-and-address panel, the grouping option and the keys.
-#include "tests/reports/stock/StockWindowFixture.h"
+#include "tests/reports/stock/window/StockWindowFixture.h"
 
 #include <QApplication>
 #include <QTest>

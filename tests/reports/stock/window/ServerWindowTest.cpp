@@ -1,6 +1,6 @@
 // The EST03 window on a PostgreSQL server: the host's connection adopted by
 // DBSync, then every break previewed and printed as on the embedded file.
-#include "tests/reports/stock/StockWindowFixture.h"
+#include "tests/reports/stock/window/StockWindowFixture.h"
 
 #include "forms/preview/U_Preview.h"
 #include "hostdb/postgres/PgHostDatabase.h"

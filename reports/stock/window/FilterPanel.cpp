@@ -1,6 +1,6 @@
 // The EST03 panel's controls and layouts. Sizes follow the font, so the
 // window neither clips nor overlaps at another font size or pixel ratio.
-#include "reports/stock/FilterPanel.h"
+#include "reports/stock/window/FilterPanel.h"
 
 #include "reports/stock/core/Filters.h"
 

@@ -23,9 +23,3 @@ QString loteAbate(qint64 empresa); // the company of the field, or the current o
 QString especieMovimento();
 
 } // namespace stock::lookups
-
-namespace stock {
-// A field's text as an integer, for the rules that need one; a text that
-// is not one is a conversion error (the field keeps its text).
-qint64 requireInteger(const QString& text);
-} // namespace stock

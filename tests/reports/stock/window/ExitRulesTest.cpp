@@ -1,6 +1,6 @@
 // The exit rules of the panel's fields, as a table of what a user types and
 // what the field, its description and the messages show after leaving it.
-#include "tests/reports/stock/StockWindowFixture.h"
+#include "tests/reports/stock/window/StockWindowFixture.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 // Opening the module's lookup dialogs.
-#include "reports/stock/LookupDialogs.h"
+#include "reports/stock/window/LookupDialogs.h"
 
 #include "lookup/PesquisaGlobal5.h"
 #include "lookup/PesquisaGlobal5Report.h"

@@ -3,7 +3,7 @@
 // exception handler recording what reaches it.
 #pragma once
 
-#include "reports/stock/StockWindow.h"
+#include "reports/stock/window/StockWindow.h"
 #include "tests/module/ModuleFixture.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 // The panel's lookups: F3 or the button opens the dialog on its statement,
 // a chosen code goes to the field and its exit rule runs, cancelling
 // changes nothing, and the two lists gain lines.
-#include "tests/reports/stock/StockWindowFixture.h"
+#include "tests/reports/stock/window/StockWindowFixture.h"
 
-#include "reports/stock/LookupStatements.h"
+#include "reports/stock/core/LookupStatements.h"
 
 #include <QApplication>
 #include <QTest>
