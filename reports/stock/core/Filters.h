@@ -105,6 +105,8 @@ struct StockFilters {
     // Private fields of the window that the handlers read.
     QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
     QString V_CodigoCamara;
+
+    bool operator==(const StockFilters&) const = default;
 };
 
 // What a run leaves for the handlers of the statements and the layouts.

@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
 #include "reports/stock/core/ReportRun.h"
+#include "reports/stock/window/FilterBindings.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -221,53 +222,7 @@ void TF_REstoqueGeral::rgTipoRelatorioClick()
 StockFilters TF_REstoqueGeral::filters() const
 {
     StockFilters f;
-    f.edt_empresa = edt_empresa->text();
-    f.Label4 = Label4->text();
-    f.Edt_Almoxarifado = Edt_Almoxarifado->text();
-    f.lbl_AlmoxarifadoDescricao = lbl_AlmoxarifadoDescricao->text();
-    f.edLinha = edLinha->text();
-    f.lblLinha = lblLinha->text();
-    f.edCamara = edCamara->text();
-    f.lblCamara = lblCamara->text();
-    f.edContrato = edContrato->text();
-    f.lblContrato = lblContrato->text();
-    f.edtConservacao = edtConservacao->text();
-    f.txtConservacao = txtConservacao->text();
-    f.EdtProduto = EdtProduto->text();
-    f.Label8 = Label8->text();
-    f.ckbMixProduto = ckbMixProduto->isChecked();
-    f.edtMixProduto = edtMixProduto->text();
-    f.txtMixProduto = txtMixProduto->text();
-    f.MemoSIF = MemoSIF->toPlainText();
-    f.chkTendal = chkTendal->isChecked();
-    f.chkDesossa = chkDesossa->isChecked();
-    f.chkMiudos = chkMiudos->isChecked();
-    f.chkSubProduto = chkSubProduto->isChecked();
-    f.ckbDataBase = ckbDataBase->isChecked();
-    f.edtDataBase = edtDataBase->date();
-    f.Chk_Periodo = Chk_Periodo->isChecked();
-    f.DT_Inicial = DT_Inicial->date();
-    f.DT_Final = DT_Final->date();
-    f.chk_dataEmbalagem = chk_dataEmbalagem->isChecked();
-    f.DT_EmbalagemInicio = DT_EmbalagemInicio->date();
-    f.DT_EmbalagemFim = DT_EmbalagemFim->date();
-    f.EdtDiasEstoqueIni = EdtDiasEstoqueIni->text();
-    f.EdtDiasEstoqueFim = EdtDiasEstoqueFim->text();
-    f.edtEspecieMovimento = edtEspecieMovimento->toPlainText();
-    f.memoLoteAbate = memoLoteAbate->toPlainText();
-    f.chkListarSomenteCaixasDisponivel = chkListarSomenteCaixasDisponivel->isChecked();
-    f.grpbxProducaoBloqueada = grpbxProducaoBloqueada->itemIndex();
-    f.cmbQuebra = breakAt(cmbQuebra->currentIndex());
-    f.Edt_Endereco = Edt_Endereco->text();
-    f.Lbl_Endereco = Lbl_Endereco->text();
-    f.Pnl_EstruturaEnderecoVisible = !Pnl_EstruturaEndereco->isHidden();
-    f.Edt_CamaraRua = Edt_CamaraRua->text();
-    f.Edt_CamaraColuna = Edt_CamaraColuna->text();
-    f.Edt_CamaraNivel = Edt_CamaraNivel->text();
-    f.Edt_CamaraApto = Edt_CamaraApto->text();
-    f.rgTipoRelatorio = rgTipoRelatorio->itemIndex();
-    f.rgOrdenacao = rgOrdenacao->itemIndex();
-    f.chkAgruparEnderecadas = chkAgruparEnderecadas->isChecked();
+    readPanel(*this, f);
     f.V_Id_EnderecoAlmoxarifado = V_Id_EnderecoAlmoxarifado;
     f.V_CodigoCamara = V_CodigoCamara;
     return f;
@@ -275,52 +230,7 @@ StockFilters TF_REstoqueGeral::filters() const
 
 void TF_REstoqueGeral::setFilters(const StockFilters& f)
 {
-    edt_empresa->setText(f.edt_empresa);
-    Label4->setText(f.Label4);
-    Edt_Almoxarifado->setText(f.Edt_Almoxarifado);
-    lbl_AlmoxarifadoDescricao->setText(f.lbl_AlmoxarifadoDescricao);
-    edLinha->setText(f.edLinha);
-    lblLinha->setText(f.lblLinha);
-    edCamara->setText(f.edCamara);
-    lblCamara->setText(f.lblCamara);
-    edContrato->setText(f.edContrato);
-    lblContrato->setText(f.lblContrato);
-    edtConservacao->setText(f.edtConservacao);
-    txtConservacao->setText(f.txtConservacao);
-    EdtProduto->setText(f.EdtProduto);
-    Label8->setText(f.Label8);
-    ckbMixProduto->setChecked(f.ckbMixProduto);
-    edtMixProduto->setText(f.edtMixProduto);
-    txtMixProduto->setText(f.txtMixProduto);
-    MemoSIF->setPlainText(f.MemoSIF);
-    chkTendal->setChecked(f.chkTendal);
-    chkDesossa->setChecked(f.chkDesossa);
-    chkMiudos->setChecked(f.chkMiudos);
-    chkSubProduto->setChecked(f.chkSubProduto);
-    ckbDataBase->setChecked(f.ckbDataBase);
-    edtDataBase->setDate(f.edtDataBase);
-    Chk_Periodo->setChecked(f.Chk_Periodo);
-    DT_Inicial->setDate(f.DT_Inicial);
-    DT_Final->setDate(f.DT_Final);
-    chk_dataEmbalagem->setChecked(f.chk_dataEmbalagem);
-    DT_EmbalagemInicio->setDate(f.DT_EmbalagemInicio);
-    DT_EmbalagemFim->setDate(f.DT_EmbalagemFim);
-    EdtDiasEstoqueIni->setText(f.EdtDiasEstoqueIni);
-    EdtDiasEstoqueFim->setText(f.EdtDiasEstoqueFim);
-    edtEspecieMovimento->setPlainText(f.edtEspecieMovimento);
-    memoLoteAbate->setPlainText(f.memoLoteAbate);
-    chkListarSomenteCaixasDisponivel->setChecked(f.chkListarSomenteCaixasDisponivel);
-    grpbxProducaoBloqueada->setItemIndex(f.grpbxProducaoBloqueada);
-    cmbQuebra->setCurrentIndex(breakIndex(f.cmbQuebra));
-    Edt_Endereco->setText(f.Edt_Endereco);
-    Lbl_Endereco->setText(f.Lbl_Endereco);
-    Edt_CamaraRua->setText(f.Edt_CamaraRua);
-    Edt_CamaraColuna->setText(f.Edt_CamaraColuna);
-    Edt_CamaraNivel->setText(f.Edt_CamaraNivel);
-    Edt_CamaraApto->setText(f.Edt_CamaraApto);
-    rgTipoRelatorio->setItemIndex(f.rgTipoRelatorio);
-    rgOrdenacao->setItemIndex(f.rgOrdenacao);
-    chkAgruparEnderecadas->setChecked(f.chkAgruparEnderecadas);
+    writePanel(*this, f);
     V_Id_EnderecoAlmoxarifado = f.V_Id_EnderecoAlmoxarifado;
     V_CodigoCamara = f.V_CodigoCamara;
     applyPanelState();

@@ -44,6 +44,66 @@ TEST_F(PanelBehaviourTest, LeavingTheCompanyReplacesTheWarehouseAndSetsTheLotPan
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// The panel's table of bindings: each field lands in its own control and
+// comes back from it, none left out and none crossed with another.
+TEST_F(PanelBehaviourTest, EveryFieldWrittenToThePanelReadsBackAsItWas)
+{
+    StockFilters f;
+    f.edt_empresa = QStringLiteral("2");
+    f.Label4 = QStringLiteral("empresa 2");
+    f.Edt_Almoxarifado = QStringLiteral("20");
+    f.lbl_AlmoxarifadoDescricao = QStringLiteral("almoxarifado 20");
+    f.edLinha = QStringLiteral("3");
+    f.lblLinha = QStringLiteral("linha 3");
+    f.edCamara = QStringLiteral("101");
+    f.lblCamara = QStringLiteral("camara 101");
+    f.edContrato = QStringLiteral("-1");
+    f.lblContrato = QStringLiteral("sem contrato");
+    f.edtConservacao = QStringLiteral("4");
+    f.txtConservacao = QStringLiteral("conservacao 4");
+    f.EdtProduto = QStringLiteral("1001");
+    f.Label8 = QStringLiteral("produto 1001");
+    f.ckbMixProduto = true;
+    f.edtMixProduto = QStringLiteral("5");
+    f.txtMixProduto = QStringLiteral("mix 5");
+    f.MemoSIF = QStringLiteral("10\n20");
+    f.chkTendal = false;
+    f.chkDesossa = true;
+    f.chkMiudos = false;
+    f.chkSubProduto = true;
+    f.ckbDataBase = true;
+    f.edtDataBase = QDate(2026, 3, 1);
+    f.Chk_Periodo = true;
+    f.DT_Inicial = QDate(2026, 3, 2);
+    f.DT_Final = QDate(2026, 3, 9);
+    f.chk_dataEmbalagem = true;
+    f.DT_EmbalagemInicio = QDate(2026, 3, 3);
+    f.DT_EmbalagemFim = QDate(2026, 3, 8);
+    f.EdtDiasEstoqueIni = QStringLiteral("7");
+    f.EdtDiasEstoqueFim = QStringLiteral("70");
+    f.edtEspecieMovimento = QStringLiteral("EA");
+    f.memoLoteAbate = QStringLiteral("7001");
+    f.chkListarSomenteCaixasDisponivel = true;
+    f.grpbxProducaoBloqueada = SomenteBloqueadas;
+    f.cmbQuebra = Break::CamaraEndereco;
+    f.Edt_Endereco = QStringLiteral("12");
+    f.Lbl_Endereco = QStringLiteral("endereco 12");
+    f.Edt_CamaraRua = QStringLiteral("01");
+    f.Edt_CamaraColuna = QStringLiteral("02");
+    f.Edt_CamaraNivel = QStringLiteral("03");
+    f.Edt_CamaraApto = QStringLiteral("04");
+    f.rgTipoRelatorio = Analitico;
+    f.rgOrdenacao = OrdemAlfabetica;
+    f.chkAgruparEnderecadas = true;
+    f.V_Id_EnderecoAlmoxarifado = QStringLiteral("77");
+    f.V_CodigoCamara = QStringLiteral("101");
+
+    window->setFilters(f);
+    StockFilters back = window->filters();
+    f.Pnl_EstruturaEnderecoVisible = back.Pnl_EstruturaEnderecoVisible; // the panel's state, not a field
+    EXPECT_EQ(back, f);
+}
+
 TEST_F(PanelBehaviourTest, MixOptionMakesTheFieldEditableAndClearsIt)
 {
     EXPECT_TRUE(window->edtMixProduto->isReadOnly());
