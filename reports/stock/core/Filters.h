@@ -45,8 +45,9 @@ enum TipoRelatorio : int { Analitico = 0, Sintetico = 1 };            // rgTipoR
 enum Ordenacao : int { OrdemCodigo = 0, OrdemAlfabetica = 1 };        // rgOrdenacao
 enum ProducaoBloqueada : int { Listar = 0, NaoListar = 1, SomenteBloqueadas = 2 }; // grpbxProducaoBloqueada
 
-// Every field of the panel, with the window's defaults. Code fields hold the
-// text as typed; the description beside each is the caption of its label.
+// Every field of the panel, with its defaults: the window starts from them
+// and the command line and the tests from a copy. Code fields hold the text
+// as typed; the description beside each is the caption of its label.
 struct StockFilters {
     QString edt_empresa = QStringLiteral("0");
     QString Label4 = QStringLiteral("<Todas>");

@@ -1,6 +1,7 @@
 // The EST03 panel's controls and layouts. Sizes follow the font, so the
 // window neither clips nor overlaps at another font size or pixel ratio.
 #include "reports/stock/window/FilterPanel.h"
+#include "reports/stock/window/FilterBindings.h"
 
 #include "reports/stock/core/Filters.h"
 
@@ -28,9 +29,9 @@ QLabel* caption(QWidget* parent, const char* text)
     return l;
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, const QString& text, Input rule, int chars = 10)
+QLineEdit* edit(QWidget* parent, const char* name, Input rule, int chars = 10)
 {
-    auto* e = new QLineEdit(text, parent);
+    auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     setInputRule(e, rule);
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 12);
@@ -38,11 +39,10 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& text, Input ru
     return e;
 }
 
-QCheckBox* check(QWidget* parent, const char* name, const char* text, bool on)
+QCheckBox* check(QWidget* parent, const char* name, const char* text)
 {
     auto* c = new QCheckBox(u8(text), parent);
     c->setObjectName(QLatin1String(name));
-    c->setChecked(on);
     return c;
 }
 
@@ -93,46 +93,45 @@ void alignCaptions(std::initializer_list<QGridLayout*> grids)
 
 void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
 {
-    const QString todas = QStringLiteral("<Todas>"), todos = QStringLiteral("<Todos>");
     int r = 0;
-    c.edt_empresa = edit(p, "edt_empresa", QStringLiteral("0"), Input::Free);
+    c.edt_empresa = edit(p, "edt_empresa", Input::Free);
     c.btn_empresa = lookupButton(p, QStringLiteral("btn_empresa"));
-    c.Label4 = descriptionLabel(p, QStringLiteral("Label4"), todas);
+    c.Label4 = descriptionLabel(p, QStringLiteral("Label4"));
     codeRow(g, r++, caption(p, "Empresa"), c.edt_empresa, c.btn_empresa, c.Label4);
 
-    c.Edt_Almoxarifado = edit(p, "Edt_Almoxarifado", QStringLiteral("0"), Input::Free);
+    c.Edt_Almoxarifado = edit(p, "Edt_Almoxarifado", Input::Free);
     c.b_almoxarifado = lookupButton(p, QStringLiteral("b_almoxarifado"));
     c.lbl_AlmoxarifadoDescricao = descriptionLabel(p, QStringLiteral("lbl_AlmoxarifadoDescricao"));
     codeRow(g, r++, caption(p, "Almoxarifado"), c.Edt_Almoxarifado, c.b_almoxarifado, c.lbl_AlmoxarifadoDescricao);
 
-    c.edLinha = edit(p, "edLinha", QStringLiteral("0"), Input::Digits, 10);
+    c.edLinha = edit(p, "edLinha", Input::Digits, 10);
     c.edLinha->setMaxLength(10);
     c.b_Linha = lookupButton(p, QStringLiteral("b_Linha"));
-    c.lblLinha = descriptionLabel(p, QStringLiteral("lblLinha"), todas);
+    c.lblLinha = descriptionLabel(p, QStringLiteral("lblLinha"));
     codeRow(g, r++, caption(p, "Linha de Produto"), c.edLinha, c.b_Linha, c.lblLinha);
 
-    c.edCamara = edit(p, "edCamara", QStringLiteral("0"), Input::DigitsAndMinus);
+    c.edCamara = edit(p, "edCamara", Input::DigitsAndMinus);
     c.b_Camara = lookupButton(p, QStringLiteral("b_Camara"));
-    c.lblCamara = descriptionLabel(p, QStringLiteral("lblCamara"), todas);
+    c.lblCamara = descriptionLabel(p, QStringLiteral("lblCamara"));
     codeRow(g, r++, caption(p, "Câmara"), c.edCamara, c.b_Camara, c.lblCamara);
 
-    c.edContrato = edit(p, "edContrato", QStringLiteral("0"), Input::DigitsAndMinus);
+    c.edContrato = edit(p, "edContrato", Input::DigitsAndMinus);
     c.b_Contrato = lookupButton(p, QStringLiteral("b_Contrato"));
-    c.lblContrato = descriptionLabel(p, QStringLiteral("lblContrato"), todos);
+    c.lblContrato = descriptionLabel(p, QStringLiteral("lblContrato"));
     codeRow(g, r++, caption(p, "Contrato"), c.edContrato, c.b_Contrato, c.lblContrato);
 
-    c.edtConservacao = edit(p, "edtConservacao", QStringLiteral("0"), Input::DigitsAndMinus);
+    c.edtConservacao = edit(p, "edtConservacao", Input::DigitsAndMinus);
     c.btnConservacao = lookupButton(p, QStringLiteral("btnConservacao"));
-    c.txtConservacao = descriptionLabel(p, QStringLiteral("txtConservacao"), todos);
+    c.txtConservacao = descriptionLabel(p, QStringLiteral("txtConservacao"));
     codeRow(g, r++, caption(p, "Tipo Conservação"), c.edtConservacao, c.btnConservacao, c.txtConservacao);
 
-    c.EdtProduto = edit(p, "EdtProduto", QStringLiteral("0"), Input::Free);
+    c.EdtProduto = edit(p, "EdtProduto", Input::Free);
     c.SpeedButton1 = lookupButton(p, QStringLiteral("SpeedButton1"));
-    c.Label8 = descriptionLabel(p, QStringLiteral("Label8"), todos);
+    c.Label8 = descriptionLabel(p, QStringLiteral("Label8"));
     codeRow(g, r++, caption(p, "Código Produto"), c.EdtProduto, c.SpeedButton1, c.Label8);
 
-    c.ckbMixProduto = check(p, "ckbMixProduto", "Mix de Produto", false);
-    c.edtMixProduto = edit(p, "edtMixProduto", QString(), Input::Free);
+    c.ckbMixProduto = check(p, "ckbMixProduto", "Mix de Produto");
+    c.edtMixProduto = edit(p, "edtMixProduto", Input::Free);
     c.btnMixProduto = lookupButton(p, QStringLiteral("btnMixProduto"));
     c.txtMixProduto = descriptionLabel(p, QStringLiteral("txtMixProduto"));
     codeRow(g, r++, c.ckbMixProduto, c.edtMixProduto, c.btnMixProduto, c.txtMixProduto);
@@ -150,20 +149,20 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     g->addWidget(caption(p, "SIF"), r, 0, Qt::AlignRight | Qt::AlignTop);
     g->addWidget(row(p, {sif}), r++, 1, 1, 3);
 
-    c.chkTendal = check(p, "chkTendal", "Tendal", true);
-    c.chkDesossa = check(p, "chkDesossa", "Desossa", true);
-    c.chkMiudos = check(p, "chkMiudos", "Miúdos", true);
-    c.chkSubProduto = check(p, "chkSubProduto", "Sub-Produto", true);
+    c.chkTendal = check(p, "chkTendal", "Tendal");
+    c.chkDesossa = check(p, "chkDesossa", "Desossa");
+    c.chkMiudos = check(p, "chkMiudos", "Miúdos");
+    c.chkSubProduto = check(p, "chkSubProduto", "Sub-Produto");
     g->addWidget(caption(p, "Tipo Produto"), r, 0, Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(row(p, {c.chkTendal, c.chkDesossa, c.chkMiudos, c.chkSubProduto}), r++, 1, 1, 3);
 
-    c.ckbDataBase = check(p, "ckbDataBase", "Data Base", false);
+    c.ckbDataBase = check(p, "ckbDataBase", "Data Base");
     c.edtDataBase = new DateField(p, QStringLiteral("edtDataBase"));
     c.edtDataBase->setEnabled(false);
     g->addWidget(c.ckbDataBase, r, 0, Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(row(p, {c.edtDataBase}), r++, 1, 1, 3);
 
-    c.Chk_Periodo = check(p, "Chk_Periodo", "Data Produção", false);
+    c.Chk_Periodo = check(p, "Chk_Periodo", "Data Produção");
     c.DT_Inicial = new DateField(p, QStringLiteral("DT_Inicial"));
     c.DT_Final = new DateField(p, QStringLiteral("DT_Final"));
     c.DT_Inicial->setEnabled(false);
@@ -171,7 +170,7 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     g->addWidget(c.Chk_Periodo, r, 0, Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(row(p, {c.DT_Inicial, new QLabel(QStringLiteral("a")), c.DT_Final}), r++, 1, 1, 3);
 
-    c.chk_dataEmbalagem = check(p, "chk_dataEmbalagem", "Data Embalagem", false);
+    c.chk_dataEmbalagem = check(p, "chk_dataEmbalagem", "Data Embalagem");
     c.DT_EmbalagemInicio = new DateField(p, QStringLiteral("DT_EmbalagemInicio"));
     c.DT_EmbalagemFim = new DateField(p, QStringLiteral("DT_EmbalagemFim"));
     c.DT_EmbalagemInicio->setEnabled(false);
@@ -179,8 +178,8 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     g->addWidget(c.chk_dataEmbalagem, r, 0, Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(row(p, {c.DT_EmbalagemInicio, new QLabel(QStringLiteral("a")), c.DT_EmbalagemFim}), r++, 1, 1, 3);
 
-    c.EdtDiasEstoqueIni = edit(p, "EdtDiasEstoqueIni", QStringLiteral("0"), Input::DigitsAndMinus, 6);
-    c.EdtDiasEstoqueFim = edit(p, "EdtDiasEstoqueFim", QStringLiteral("9999"), Input::DigitsAndMinus, 6);
+    c.EdtDiasEstoqueIni = edit(p, "EdtDiasEstoqueIni", Input::DigitsAndMinus, 6);
+    c.EdtDiasEstoqueFim = edit(p, "EdtDiasEstoqueFim", Input::DigitsAndMinus, 6);
     g->addWidget(caption(p, "Dias Estoque"), r, 0, Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(row(p, {c.EdtDiasEstoqueIni, new QLabel(u8("à")), c.EdtDiasEstoqueFim}), r++, 1, 1, 3);
 
@@ -232,7 +231,7 @@ void buildStockPanel(StockPanelControls& c, QWidget* client)
     c.pnlChekCamara = panel(client, "pnlChekCamara");
     QGridLayout* sale = grid(c.pnlChekCamara);
     c.chkListarSomenteCaixasDisponivel = check(c.pnlChekCamara, "chkListarSomenteCaixasDisponivel",
-                                               "Listar Somente Caixas em Câmaras Disponíveis para Venda", false);
+                                               "Listar Somente Caixas em Câmaras Disponíveis para Venda");
     sale->addWidget(c.chkListarSomenteCaixasDisponivel, 0, 1, 1, 3);
     column->addWidget(c.pnlChekCamara);
 
@@ -241,7 +240,6 @@ void buildStockPanel(StockPanelControls& c, QWidget* client)
     c.grpbxProducaoBloqueada = new RadioGroup(c.pnlListarCaixasProducaoBloqueada, QStringLiteral("grpbxProducaoBloqueada"),
                                               u8("Produção Bloqueada"),
                                               {QStringLiteral("Listar"), u8("Não Listar"), QStringLiteral("Lista somente bloqueadas")});
-    c.grpbxProducaoBloqueada->setItemIndex(0);
     blocked->addWidget(c.grpbxProducaoBloqueada, 0, 1, 1, 3);
     column->addWidget(c.pnlListarCaixasProducaoBloqueada);
 
@@ -257,7 +255,6 @@ void buildStockPanel(StockPanelControls& c, QWidget* client)
     c.cmbQuebra->setObjectName(QStringLiteral("cmbQuebra"));
     for (int i = 0; i < kBreakCount; ++i)
         c.cmbQuebra->addItem(breakCaption(breakAt(i)));
-    c.cmbQuebra->setCurrentIndex(-1);
     c.cmbQuebra->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     quebra->addWidget(caption(c.Pnl_Quebra, "Quebra"), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     quebra->addWidget(row(c.Pnl_Quebra, {c.cmbQuebra}), 0, 1, 1, 3);
@@ -269,17 +266,17 @@ void buildStockPanel(StockPanelControls& c, QWidget* client)
     address->setSpacing(0);
     c.Pnl_Endereco = panel(c.Pnl_CamaraEndereco, "Pnl_Endereco");
     QGridLayout* code = grid(c.Pnl_Endereco);
-    c.Edt_Endereco = edit(c.Pnl_Endereco, "Edt_Endereco", QStringLiteral("0"), Input::DigitsAndMinus);
+    c.Edt_Endereco = edit(c.Pnl_Endereco, "Edt_Endereco", Input::DigitsAndMinus);
     c.SpB_Endereco = lookupButton(c.Pnl_Endereco, QStringLiteral("SpB_Endereco"));
-    c.Lbl_Endereco = descriptionLabel(c.Pnl_Endereco, QStringLiteral("Lbl_Endereco"), QStringLiteral("<Todos>"));
+    c.Lbl_Endereco = descriptionLabel(c.Pnl_Endereco, QStringLiteral("Lbl_Endereco"));
     codeRow(code, 0, caption(c.Pnl_Endereco, "Endereço"), c.Edt_Endereco, c.SpB_Endereco, c.Lbl_Endereco);
     address->addWidget(c.Pnl_Endereco);
     c.Pnl_EstruturaEndereco = panel(c.Pnl_CamaraEndereco, "Pnl_EstruturaEndereco");
     QGridLayout* parts = grid(c.Pnl_EstruturaEndereco);
-    c.Edt_CamaraRua = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraRua", {}, Input::Free, 4);
-    c.Edt_CamaraColuna = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraColuna", {}, Input::Free, 4);
-    c.Edt_CamaraNivel = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraNivel", {}, Input::Free, 4);
-    c.Edt_CamaraApto = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraApto", {}, Input::Free, 4);
+    c.Edt_CamaraRua = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraRua", Input::Free, 4);
+    c.Edt_CamaraColuna = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraColuna", Input::Free, 4);
+    c.Edt_CamaraNivel = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraNivel", Input::Free, 4);
+    c.Edt_CamaraApto = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraApto", Input::Free, 4);
     parts->addWidget(caption(c.Pnl_EstruturaEndereco, "Rua"), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     parts->addWidget(row(c.Pnl_EstruturaEndereco,
                          {c.Edt_CamaraRua, new QLabel(QStringLiteral("Coluna")), c.Edt_CamaraColuna,
@@ -295,11 +292,9 @@ void buildStockPanel(StockPanelControls& c, QWidget* client)
     QGridLayout* options = grid(c.Pnl_Opcao);
     c.rgTipoRelatorio = new RadioGroup(c.Pnl_Opcao, QStringLiteral("rgTipoRelatorio"), u8("Opção"),
                                        {u8("Analítico"), u8("Sintético")});
-    c.rgTipoRelatorio->setItemIndex(1);
     c.rgOrdenacao = new RadioGroup(c.Pnl_Opcao, QStringLiteral("rgOrdenacao"), QString(),
                                    {u8("Ordem Código"), u8("Ordem Alfabética")});
-    c.rgOrdenacao->setItemIndex(0);
-    c.chkAgruparEnderecadas = check(c.Pnl_Opcao, "chkAgruparEnderecadas", "Agrupar Etiquetas Endereçadas", false);
+    c.chkAgruparEnderecadas = check(c.Pnl_Opcao, "chkAgruparEnderecadas", "Agrupar Etiquetas Endereçadas");
     c.chkAgruparEnderecadas->setEnabled(false);
     options->addWidget(row(c.Pnl_Opcao, {c.rgTipoRelatorio, c.rgOrdenacao, c.chkAgruparEnderecadas}), 0, 0, 1, 4);
     breakColumn->addWidget(c.Pnl_Opcao);
@@ -319,6 +314,9 @@ void buildStockPanel(StockPanelControls& c, QWidget* client)
         c.rgTipoRelatorio->item(1), c.rgOrdenacao->item(0), c.chkAgruparEnderecadas};
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+
+    // Every field starts from the filters' defaults, written there alone.
+    writePanel(c, StockFilters{});
 }
 
 } // namespace stock
