@@ -6,6 +6,7 @@
 #include "hostdb/Routines.h"
 #include "hostdb/SqliteUtil.h"
 
+#include <initializer_list>
 
 namespace hostdb {
 
@@ -19,28 +20,32 @@ void mensagemErro(RoutineCall& c)
         c.setText(userErrorMessage(c.text(0)));
 }
 
+// Runs the statements in turn, as statements of the call; the first that
+// fails stops the rest.
+void runAll(Session& s, std::initializer_list<QString> statements)
+{
+    withInnerStatements(s, [&] {
+        for (const QString& sql : statements)
+            s.statements.statement(sql).run();
+    });
+}
+
 // Records what the last failed accounting run found, replacing an earlier
 // record so that a second call does not list it twice.
 void gravaInconsistencia(RoutineCall& c)
 {
-    withInnerStatements(c.session(), [&] {
-        execScript(c.session().db, QStringLiteral(
-            "DELETE FROM vorna_fis__inconsistencia_contabilizacao;"
-            "INSERT INTO vorna_fis__inconsistencia_contabilizacao "
-            "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
-            "SELECT codigo_empresa, data, chave, especie, documento, descricao_erro "
-            "FROM vorna_fis__ctb_online_erro ORDER BY rowid;"));
-    });
+    runAll(c.session(), {QStringLiteral("DELETE FROM vorna_fis__inconsistencia_contabilizacao"),
+                         QStringLiteral("INSERT INTO vorna_fis__inconsistencia_contabilizacao "
+                                        "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
+                                        "SELECT codigo_empresa, data, chave, especie, documento, descricao_erro "
+                                        "FROM vorna_fis__ctb_online_erro ORDER BY rowid")});
     c.setNull();
 }
 
 void zeraInconsistencia(RoutineCall& c)
 {
-    withInnerStatements(c.session(), [&] {
-        execScript(c.session().db, QStringLiteral(
-            "DELETE FROM vorna_fis__inconsistencia_contabilizacao;"
-            "DELETE FROM vorna_fis__ctb_online_erro;"));
-    });
+    runAll(c.session(), {QStringLiteral("DELETE FROM vorna_fis__inconsistencia_contabilizacao"),
+                         QStringLiteral("DELETE FROM vorna_fis__ctb_online_erro")});
     c.setNull();
 }
 
@@ -48,7 +53,7 @@ QString currentUser(Session& s)
 {
     // host_user() decides; run it as SQL so both paths stay one rule.
     return withInnerStatements(s, [&] {
-        Statement q(s.db, QStringLiteral("SELECT host_user()"));
+        Statement q = s.statements.statement(QStringLiteral("SELECT host_user()"));
         return q.step() ? q.text(0) : QString();
     });
 }
@@ -63,7 +68,7 @@ void permissaoEmpresa(RoutineCall& c)
     Session& s = c.session();
     const QString user = currentUser(s);
     const bool allowed = withInnerStatements(s, [&] {
-        Statement q(s.db, QStringLiteral(
+        Statement q = s.statements.statement(QStringLiteral(
             "SELECT 1 FROM vorna__usuario_empresa WHERE usuario = ? AND codigo_empresa = ?"));
         q.bind(1, user).bind(2, *company);
         return q.step();
@@ -80,7 +85,7 @@ void numeroReferenciaCliente(RoutineCall& c)
     }
     Session& s = c.session();
     const QString reference = withInnerStatements(s, [&] {
-        Statement q(s.db, QStringLiteral(
+        Statement q = s.statements.statement(QStringLiteral(
             "SELECT numero_referencia_cliente FROM vorna_ven__ordem_venda WHERE id_ordem_venda = ?"));
         q.bind(1, *id);
         return q.step() ? q.text(0) : QString();
@@ -104,7 +109,7 @@ std::optional<QString> traceabilityMask(Session& s, qint64 company)
     if (it != s.masks.constEnd())
         return *it;
     const std::optional<QString> mask = withInnerStatements(s, [&]() -> std::optional<QString> {
-        Statement q(s.db, QStringLiteral(
+        Statement q = s.statements.statement(QStringLiteral(
             "SELECT mascara_rastreabilidade FROM vorna_pcp__parametros WHERE codigo_empresa = ?"));
         q.bind(1, company);
         if (q.step() && !q.isNull(0))

@@ -37,9 +37,15 @@ std::unordered_map<sqlite3*, Session*>& registry()
 
 int traceStatement(unsigned type, void* context, void* p, void* x)
 {
+    auto* session = static_cast<Session*>(context);
+    if (type == SQLITE_TRACE_CLOSE) {
+        // Before SQLite looks for unfinalized statements: the kept ones
+        // must not hold the connection open.
+        session->statements.close();
+        return 0;
+    }
     if (type != SQLITE_TRACE_STMT)
         return 0;
-    auto* session = static_cast<Session*>(context);
     auto* stmt = static_cast<sqlite3_stmt*>(p);
     const char* text = static_cast<const char*>(x);
     if (session->innerDepth > 0)
@@ -91,7 +97,7 @@ Session& attachSession(sqlite3* db)
     // A function of its own owns the session, so that closing the
     // connection frees it; a failed registration has freed it already.
     registerRoutine(*session, "host_session_anchor", 0, sessionAnchor, false, destroySession);
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, session);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, traceStatement, session);
     // The adapter's conversions on this connection follow this session.
     session->source.nls = [session] { return sessionNls(*session); };
     session->source.clock = [session] { return serverClock(*session); };
@@ -99,19 +105,28 @@ Session& attachSession(sqlite3* db)
     return *session;
 }
 
+std::optional<QString> sessionSetting(Session& session, const char* name)
+{
+    return withInnerStatements(session, [&]() -> std::optional<QString> {
+        Statement q = session.statements.statement(QStringLiteral("SELECT value FROM host_setting WHERE name = ?"));
+        q.bind(1, QString::fromLatin1(name));
+        if (!q.step() || q.isNull(0))
+            return std::nullopt;
+        return q.text(0);
+    });
+}
+
 void loadInstallationNls(Session& session)
 {
-    withInnerStatements(session, [&] {
-        try {
-            if (const auto numeric = readSetting(session.db, setting::NlsNumericCharacters))
-                session.nls.numericCharacters = *numeric;
-            if (const auto format = readSetting(session.db, setting::NlsDateFormat))
-                session.nls.dateFormat = *format;
-            session.nlsLoaded = true;
-        } catch (const std::exception&) {
-            // A database still without its settings table: the defaults, for now.
-        }
-    });
+    try {
+        if (const auto numeric = sessionSetting(session, setting::NlsNumericCharacters))
+            session.nls.numericCharacters = *numeric;
+        if (const auto format = sessionSetting(session, setting::NlsDateFormat))
+            session.nls.dateFormat = *format;
+        session.nlsLoaded = true;
+    } catch (const std::exception&) {
+        // A database still without its settings table: the defaults, for now.
+    }
 }
 
 Nls& sessionNls(Session& session)
@@ -126,7 +141,7 @@ void refreshCaches(Session& s)
     if (s.cacheCheckedIn == s.statementSerial && s.statementSerial != 0)
         return;
     const qint64 dataVersion = withInnerStatements(s, [&] {
-        Statement version(s.db, QStringLiteral("PRAGMA data_version"));
+        Statement version = s.statements.statement(QStringLiteral("PRAGMA data_version"));
         return version.step() ? version.integer(0) : -1;
     });
     const qint64 changes = sqlite3_total_changes64(s.db);
@@ -143,10 +158,8 @@ double serverClock(Session& session)
 {
     if (session.clockStale) {
         double offsetSeconds = 0;
-        withInnerStatements(session, [&] {
-            if (const auto offset = readSetting(session.db, setting::ClockOffsetSeconds))
-                offsetSeconds = offset->toDouble();
-        });
+        if (const auto offset = sessionSetting(session, setting::ClockOffsetSeconds))
+            offsetSeconds = offset->toDouble();
         QDateTime now = QDateTime::currentDateTime();
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second())); // whole seconds, as SYSDATE
         session.clockValue = db::dayNumberFromDateTime(now) + offsetSeconds / 86400.0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hostdb/Nls.h"
+#include "hostdb/StatementCache.h"
 
 #include "platform/sql/OracleSession.h"
 
@@ -17,9 +18,12 @@ struct sqlite3_stmt;
 namespace hostdb {
 
 struct Session {
-    explicit Session(sqlite3* connection) : db(connection) {}
+    explicit Session(sqlite3* connection) : db(connection), statements(connection) {}
 
     sqlite3* db;
+    // The statements the routines run, prepared once per connection; the
+    // trace hook finalizes them when the connection closes.
+    StatementCache statements;
     std::optional<double> company;   // unset: the installation's default
     bool companyLoaded = false;
     QString user;                    // empty: the installation's user
@@ -54,8 +58,14 @@ struct Session {
 // The session of a connection on which installRoutines ran, or null.
 Session* sessionOf(sqlite3* db);
 
-// Creates the session of a connection (once) and hooks its clock refresh.
+// Creates the session of a connection (once) and hooks its clock refresh
+// and its close (sqlite3_trace_v2: a trace hook set on the connection after
+// this one replaces it, and the connection then stays open after close).
 Session& attachSession(sqlite3* db);
+
+// An installation setting (host_setting) read with the session's kept
+// statement, as a statement run inside a call.
+std::optional<QString> sessionSetting(Session& session, const char* name);
 
 // The session's NLS conventions: the installation's until the session sets
 // them again (SET_NLS_PARAMETERS); the host database's defaults where the

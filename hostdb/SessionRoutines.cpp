@@ -17,9 +17,7 @@ QString installationUser(Session& s)
 {
     refreshCaches(s);
     if (!s.installationUser) {
-        s.installationUser = withInnerStatements(s, [&] {
-            return readSetting(s.db, setting::DatabaseUser).value_or(QStringLiteral("VORNA")).toUpper();
-        });
+        s.installationUser = sessionSetting(s, setting::DatabaseUser).value_or(QStringLiteral("VORNA")).toUpper();
     }
     return *s.installationUser;
 }
@@ -38,10 +36,8 @@ void hostSetRole(RoutineCall& c)
     Session& s = c.session();
     const QString role = c.text(0).trimmed().toUpper();
     const QString password = c.text(1);
-    const auto [expectedRole, hash] = withInnerStatements(s, [&] {
-        return std::pair(readSetting(s.db, setting::RoleName).value_or(QStringLiteral("VORNA_USER")).toUpper(),
-                         readSetting(s.db, setting::RolePasswordHash));
-    });
+    const QString expectedRole = sessionSetting(s, setting::RoleName).value_or(QStringLiteral("VORNA_USER")).toUpper();
+    const std::optional<QString> hash = sessionSetting(s, setting::RolePasswordHash);
     if (role != expectedRole)
         throw RoutineError{QStringLiteral("ORA-01924: a função %1 não foi concedida ou não existe").arg(role)};
     if (!hash || password.isEmpty() || !verifyPassword(password, *hash))
@@ -99,7 +95,7 @@ void getEmpresa(RoutineCall& c)
 {
     Session& s = c.session();
     if (!s.companyLoaded) {
-        const auto stored = withInnerStatements(s, [&] { return readSetting(s.db, setting::DefaultCompany); });
+        const auto stored = sessionSetting(s, setting::DefaultCompany);
         bool ok = false;
         const double v = stored ? stored->toDouble(&ok) : 0;
         s.company = ok ? std::optional<double>(v) : std::nullopt;

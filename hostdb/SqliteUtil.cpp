@@ -1,6 +1,8 @@
 // SQLite helpers of the stand-in. A statement handle lives in a unique_ptr
-// whose deleter finalizes it, so every path frees it.
+// whose deleter finalizes it (or hands it back to the cache it came from),
+// so every path frees it.
 #include "hostdb/SqliteUtil.h"
+#include "hostdb/StatementCache.h"
 
 #include "platform/db/DbError.h"
 
@@ -24,7 +26,13 @@ void execScript(sqlite3* db, const QString& script)
     }
 }
 
-void Statement::Finalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+void StatementRelease::operator()(sqlite3_stmt* s) const
+{
+    if (cache)
+        cache->giveBack(s);
+    else
+        sqlite3_finalize(s);
+}
 
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
 {

@@ -16,9 +16,20 @@ namespace hostdb {
 // Runs a script of one or more statements.
 void execScript(sqlite3* db, const QString& script);
 
+class StatementCache;
+
+// Frees a statement handle: back to the cache it came from, or finalized.
+struct StatementRelease {
+    StatementCache* cache = nullptr;
+    void operator()(sqlite3_stmt* s) const;
+};
+
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql);
+    // A statement prepared already; with a cache, it goes back to that cache
+    // (reset, bindings cleared) instead of being finalized.
+    Statement(sqlite3* db, sqlite3_stmt* prepared, StatementCache* cache) : db_(db), stmt_(prepared, StatementRelease{cache}) {}
     Statement(Statement&&) noexcept = default;
     Statement& operator=(Statement&&) noexcept = default;
 
@@ -47,11 +58,8 @@ public:
     sqlite3_stmt* handle() const { return stmt_.get(); }
 
 private:
-    struct Finalizer {
-        void operator()(sqlite3_stmt* s) const;
-    };
     sqlite3* db_;
-    std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+    std::unique_ptr<sqlite3_stmt, StatementRelease> stmt_;
 };
 
 class Transaction {
