@@ -40,7 +40,7 @@ QString applyTraceabilityMask(const QString& mask, const QString& code)
 QString separationLotLabel(double lotDay, const QString& productCode, qint64 sequence, const QString& format)
 {
     const QString fmt = format.isEmpty() ? QStringLiteral("DD/MM/YYYY-PPPP-SSS") : format;
-    const QDate date = db::dateTimeFromDayNumber(lotDay).date();
+    const QDate date = db::dayPartsFromDayNumber(lotDay).date;
     const QString digits = digitsOnly(productCode);
     const QString seq = QString::number(sequence);
     QString out;

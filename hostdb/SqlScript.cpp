@@ -273,9 +273,10 @@ QString tsvCell(const db::Value& value, bool isDate, const QString& dateMask, QC
     if (isDate && value.isNumeric() && !dateMask.isEmpty() && sql::formatDate(value.toFloat(), dateMask, masked))
         return masked;
     if (isDate && value.isNumeric()) {
-        const QDateTime dt = db::dateTimeFromDayNumber(value.toFloat());
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const db::DayParts day = db::dayPartsFromDayNumber(value.toFloat());
+        return day.time == QTime(0, 0) ? day.date.toString(Qt::ISODate)
+                                       : day.date.toString(QStringLiteral("yyyy-MM-dd")) + u' '
+                                             + day.time.toString(QStringLiteral("HH:mm:ss"));
     }
     QString text = value.toText();
     if (value.kind() == db::Value::Kind::Float && decimal != u'.')

@@ -16,17 +16,21 @@ QString FormatSettings::formatFloat(double v) const
     return l.toString(v, 'g', 15);
 }
 
+// A DATE is a calendar day and a time of day as written, in no time zone:
+// shown from its parts, without a local QDateTime (which looks the zone up
+// for every value, and is not even valid on a midnight that a
+// daylight-saving change skips).
 QString FormatSettings::formatDate(double dayNumber) const
 {
-    return dateTimeFromDayNumber(dayNumber).date().toString(shortDateFormat);
+    return dayPartsFromDayNumber(dayNumber).date.toString(shortDateFormat);
 }
 
 QString FormatSettings::formatDateTime(double dayNumber) const
 {
-    const QDateTime dt = dateTimeFromDayNumber(dayNumber);
-    QString text = dt.date().toString(shortDateFormat);
-    if (dt.time() != QTime(0, 0))
-        text += u' ' + dt.time().toString(longTimeFormat);
+    const DayParts parts = dayPartsFromDayNumber(dayNumber);
+    QString text = parts.date.toString(shortDateFormat);
+    if (parts.time != QTime(0, 0))
+        text += u' ' + parts.time.toString(longTimeFormat);
     return text;
 }
 

@@ -54,6 +54,16 @@ void copyNumeric(RowBuffer& rows, int row, int col, const char* text, int length
         rows.setText(row, col, text, length);
 }
 
+// A DATE as the server reads a timestamp without time zone: its calendar day
+// and time of day as they are (a local QDateTime would be invalid, and print
+// nothing, on a midnight a daylight-saving change skips).
+QByteArray timestampText(double dayNumber)
+{
+    const DayParts day = dayPartsFromDayNumber(dayNumber);
+    return (day.date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + day.time.toString(QStringLiteral("HH:mm:ss.zzz")))
+        .toLatin1();
+}
+
 } // namespace
 
 FieldType pgFieldType(PgOid type)
@@ -174,7 +184,7 @@ PgParam pgParam(const Value& value)
     case Value::Kind::Date:
     case Value::Kind::DateTime:
         p.type = kTimestamp;
-        p.data = dateTimeFromDayNumber(value.toFloat()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+        p.data = timestampText(value.toFloat());
         break;
     case Value::Kind::Text:
         p.data = value.toText().toUtf8();

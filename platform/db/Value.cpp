@@ -115,7 +115,7 @@ double dayNumberFromDateTime(const QDateTime& dt)
     return dayNumberFromDate(dt.date()) + ms / kMsPerDay;
 }
 
-QDateTime dateTimeFromDayNumber(double dayNumber)
+DayParts dayPartsFromDayNumber(double dayNumber)
 {
     double whole = std::floor(dayNumber);
     qint64 ms = std::llround((dayNumber - whole) * kMsPerDay);
@@ -123,8 +123,14 @@ QDateTime dateTimeFromDayNumber(double dayNumber)
         whole += 1;
         ms = 0;
     }
-    const QDate date = QDate::fromJulianDay(static_cast<qint64>(whole) + kJulianDayOfDayZero);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return {QDate::fromJulianDay(static_cast<qint64>(whole) + kJulianDayOfDayZero),
+            QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
+}
+
+QDateTime dateTimeFromDayNumber(double dayNumber)
+{
+    const DayParts parts = dayPartsFromDayNumber(dayNumber);
+    return QDateTime(parts.date, parts.time);
 }
 
 } // namespace db

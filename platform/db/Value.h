@@ -51,4 +51,13 @@ double dayNumberFromDateTime(const QDateTime& dateTime);
 double dayNumberFromDate(const QDate& date);
 QDateTime dateTimeFromDayNumber(double dayNumber);
 
+// The calendar day and the time of day (to the millisecond) a day number
+// stands for, with no time zone: what a DATE shows. Cheaper than a local
+// QDateTime, which looks the zone up for every value.
+struct DayParts {
+    QDate date;
+    QTime time;
+};
+DayParts dayPartsFromDayNumber(double dayNumber);
+
 } // namespace db

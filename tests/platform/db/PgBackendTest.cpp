@@ -4,6 +4,7 @@
 #include "platform/db/PgBackend.h"
 #include "platform/db/StatementWait.h"
 #include "platform/db/Query.h"
+#include "tests/platform/db/SaoPauloZone.h"
 #include "tests/support/PgServer.h"
 
 #include <QThread>
@@ -191,6 +192,24 @@ TEST_F(PgBackend, StatementsArePreparedByParameterKinds)
     count.open();
     EXPECT_EQ(count.field(0).asInteger(), 2) << "only the open queries' statements are left";
     PQfinish(admin);
+}
+
+// A DATE goes to the server as the day and time it holds, also where the
+// machine's zone skips that time (a local QDateTime there prints nothing).
+TEST_F(PgBackend, ADateTheLocalZoneSkipsIsSentAsItIs)
+{
+    const SaoPauloZone zone;
+    db::Query q(&db_);
+    q.setText(QStringLiteral("SELECT CAST(:D AS text)"));
+    const double skipped = db::dayNumberFromDate(QDate(2018, 11, 4));
+    const std::pair<double, const char*> cases[] = {
+        {skipped, "2018-11-04 00:00:00"}, {skipped + 0.5 / 24, "2018-11-04 00:30:00"}, {skipped - 1, "2018-11-03 00:00:00"}};
+    for (const auto& [day, text] : cases) {
+        q.close();
+        q.setParam(QStringLiteral("D"), db::Value::fromDateTime(day));
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), QLatin1String(text));
+    }
 }
 
 // A report reads a detail query for each master row while the master is
