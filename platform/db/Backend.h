@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -35,6 +36,7 @@ struct PreparedStatement {
     QStringList columnNames;
     std::vector<FieldType> columnTypes;
     QStringList columnTypeParams; // see Translation::columnTypeParams
+    std::vector<std::pair<QString, QString>> textBindings; // see Translation::textBindings
 };
 
 class Connection {

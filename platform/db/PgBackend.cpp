@@ -105,6 +105,7 @@ PreparedStatement PgConnection::prepare(const QString& text)
     out.columnNames = translation->columnNames;
     out.columnTypes = translation->columnTypes;
     out.columnTypeParams = translation->columnTypeParams;
+    out.textBindings = translation->textBindings;
     return out;
 }
 

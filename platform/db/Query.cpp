@@ -251,6 +251,8 @@ void Query::bindAll(Cursor& cursor) const
     cursor.clearBindings();
     for (auto it = params_.cbegin(); it != params_.cend(); ++it)
         cursor.bind(it.key(), it.value());
+    for (const auto& [name, text] : prepared_->textBindings)
+        cursor.bind(name, Value::fromText(text));
 }
 
 void Query::open()
@@ -276,7 +278,12 @@ void Query::exec()
 void Query::wipeSecretText()
 {
     // The prepared text shares the scanned one's buffer: it goes first, so
-    // that the scanned one is ours alone to overwrite.
+    // that the scanned one is ours alone to overwrite. The values its
+    // translation binds are this query's own copies by now.
+    if (prepared_) {
+        for (auto& binding : prepared_->textBindings)
+            wipeText(binding.second);
+    }
     releaseStatements();
     for (QString& line : lines_)
         wipeText(line);

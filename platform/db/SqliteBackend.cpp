@@ -236,6 +236,7 @@ PreparedStatement SqliteConnection::prepare(const QString& text)
     out.columnNames = translation->columnNames;
     out.columnTypes = translation->columnTypes;
     out.columnTypeParams = translation->columnTypeParams;
+    out.textBindings = translation->textBindings;
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -27,6 +28,11 @@ struct Translation {
     // For a column of unknown type that has the type of a bind (:d,
     // TRUNC(:d), :d + 1): the bind's name; empty otherwise or when unknown.
     QStringList columnTypeParams;
+    // Texts the statements take as bound values rather than as literals
+    // (a role's password): parameter name (upper case, no colon) and value.
+    // They are bound after the caller's own parameters, to every statement
+    // that names them.
+    std::vector<std::pair<QString, QString>> textBindings;
 };
 
 class Translator {

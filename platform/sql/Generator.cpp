@@ -39,9 +39,11 @@ private:
 
     QString adapter(const QString& name) const override { return name; }
 
-    void setRole(const Statement& s) override
+    // The values are bound (see OracleTranslator::translateUncached).
+    void setRole(const Statement&) override
     {
-        o_ += QStringLiteral("SELECT host_set_role(%1, %2)").arg(literal(s.role), literal(s.password));
+        o_ += QStringLiteral("SELECT host_set_role(:%1, :%2)")
+                  .arg(QLatin1String(kRoleParameter), QLatin1String(kRolePasswordParameter));
     }
 
     void finish() override

@@ -73,6 +73,9 @@ db::Translation OracleTranslator::translateUncached(const QString& text, SchemaC
         analyze(*statement, *catalog);
     db::Translation t;
     t.statements = dialect == Dialect::Postgres ? generatePostgres(*statement) : generate(*statement);
+    if (statement->kind == Statement::Kind::SetRole && dialect == Dialect::Sqlite)
+        t.textBindings = {{QLatin1String(kRoleParameter), statement->role},
+                          {QLatin1String(kRolePasswordParameter), statement->password}};
     if (statement->kind == Statement::Kind::Select && statement->query->columnsKnown) {
         for (const OutColumn& c : statement->query->columns) {
             t.columnNames << c.name;

@@ -122,6 +122,30 @@ TEST_F(PgStatements, SetRoleSendsNoPasswordAndTheServerChecksTheRole)
     EXPECT_FALSE(error.contains(QLatin1String("Secret29ABC"))) << error.toStdString();
 }
 
+// A role the login may take: the server's record of the session's last
+// statement (what any other session may read) holds no password.
+TEST_F(PgStatements, TheServerNeverSeesTheRolePassword)
+{
+    if (!pg_)
+        GTEST_SKIP() << "no test server";
+    db::Query setRole(pg_->database()); // kept, so that SET ROLE stays the session's last statement
+    setRole.setText(QStringLiteral("SET ROLE %1 IDENTIFIED BY \"Secret29ABC\"").arg(QString::fromUtf8(PQuser(pg_->handle()))));
+    setRole.exec();
+    const QString conninfo = QStringLiteral("host=%1 user=%2 dbname=%3")
+                                 .arg(QString::fromUtf8(PQhost(pg_->handle())), QString::fromUtf8(PQuser(pg_->handle())),
+                                      QString::fromUtf8(PQdb(pg_->handle())));
+    PGconn* other = PQconnectdb(conninfo.toUtf8().constData());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
+    const QByteArray sql = QStringLiteral("SELECT query FROM pg_stat_activity WHERE pid = %1").arg(PQbackendPID(pg_->handle())).toUtf8();
+    PGresult* r = PQexec(other, sql.constData());
+    const QString seen = PQntuples(r) == 1 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    PQclear(r);
+    PQfinish(other);
+    EXPECT_TRUE(seen.startsWith(QLatin1String("SET ROLE"))) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QLatin1String("Secret29ABC"))) << seen.toStdString();
+    EXPECT_TRUE(pg_->serverExec(QStringLiteral("RESET ROLE")));
+}
+
 // Oracle fills in the year and month a mask leaves out from the clock and
 // picks a century for a two-digit year; the server does neither.
 TEST_F(PgStatements, DateMasksTheServerReadsOtherwiseAreRefused)

@@ -146,6 +146,11 @@ Rows SqlFixture::run(const QString& oracle, const std::map<QString, db::Value>& 
             else
                 sqlite3_bind_double(s, i, v.toFloat());
         }
+        for (const auto& [name, text] : t->textBindings) {
+            const int i = sqlite3_bind_parameter_index(s, (u':' + name).toUtf8().constData());
+            if (i != 0)
+                sqlite3_bind_text(s, i, text.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
         rows.clear();
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
