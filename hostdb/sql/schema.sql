@@ -361,8 +361,17 @@ CREATE TABLE vorna_pcp__lote_entrada (
 -- The stock view: one row per label, with its product's code, description,
 -- material, line and conservation type, its planning table, and the number
 -- of the slaughter lot its carcass came from (through its quarter).
--- Every column is a plain column reference so that its declared type reaches
--- the reader.
+-- Every column is a plain column reference, or a sub-select of one, so that
+-- its declared type reaches the reader.
+--
+-- A statement pays only for what it reads. The line and planning item are
+-- LEFT JOINs on their tables' keys, which both databases leave out when no
+-- column of theirs is used. The lot number is a sub-select and not a chain
+-- of joins: SQLite leaves out only the last join of a chain (the one before
+-- it is still used by its ON), so every label would look up its quarter and
+-- slaughter record for nothing. A label has at most one quarter (its key),
+-- a quarter one record and a record one lot, so the sub-select gives the
+-- row the joins gave, or null where they found nothing.
 CREATE VIEW vorna__v_posicao_etiqueta AS
 SELECT l.id                       AS id,
        l.tipo                     AS tipo,
@@ -398,11 +407,12 @@ SELECT l.id                       AS id,
        l.id_qualidade_carcaca     AS id_qualidade_carcaca,
        l.id_item_lote_devolucao   AS id_item_lote_devolucao,
        l.id_item_recepcao_produto AS id_item_recepcao_produto,
-       lo.numero_lote             AS numero_lote_abate
+       (SELECT lo.numero_lote
+          FROM vorna_pcp__quarteio q
+          JOIN vorna_pec__registro_abate r ON r.id_registro_abate = q.id_registro_abate
+          JOIN vorna_pec__lote_abate lo ON lo.id_lote_abate = r.id_lote_abate
+         WHERE q.id_lote_entrada = l.id) AS numero_lote_abate
   FROM vorna_pcp__lote_entrada l
   JOIN vorna_ven__produto p ON p.sequencial_produto = l.sequencial_produto
   LEFT JOIN vorna_ven__linha li ON li.sequencial_linha = p.sequencial_linha
-  LEFT JOIN vorna_pcp__item_tabela_pcp it ON it.id_item_tabela_pcp = l.id_item_tabela_pcp
-  LEFT JOIN vorna_pcp__quarteio q ON q.id_lote_entrada = l.id
-  LEFT JOIN vorna_pec__registro_abate r ON r.id_registro_abate = q.id_registro_abate
-  LEFT JOIN vorna_pec__lote_abate lo ON lo.id_lote_abate = r.id_lote_abate;
+  LEFT JOIN vorna_pcp__item_tabela_pcp it ON it.id_item_tabela_pcp = l.id_item_tabela_pcp;
