@@ -1,7 +1,9 @@
-// The summaries and the contract list as a person would write them for
-// SQLite on the stand-in's tables and indexes: the same selection, grouping,
-// columns and order as the module's statements, with no adapter in between
-// and no Oracle function where plain SQLite does the job. Each summary is
+// The summaries and the contract list as a person who knows the schema
+// would write them for SQLite on the stand-in's base tables and indexes:
+// the same selection, grouping, columns and order as the module's
+// statements, with no adapter in between, no stock view (the labels and
+// their product, and only the tables a summary needs) and no Oracle function
+// where plain SQLite does the job. Each summary is
 // written for the default panel: the optional filters are off, the report
 // is synthetic, a carcass label counts when released in and not out.
 #include "bench/stock/HandWritten.h"
@@ -22,7 +24,7 @@ QString labels(bool carcass, const QString& age)
         : u"v.tipo = 'E' AND ((v.tipo_classificacao = 'CCO' AND :p_tendal = 1) OR (v.tipo_classificacao = 'CSO' AND :p_desossa = 1)"
           " OR (v.tipo_classificacao = 'MIU' AND :p_miudo = 1) OR (v.tipo_classificacao = 'SUB' AND :p_subproduto = 1))"_s;
     return u"v.cancelado = 0 AND v.expedido = 0 AND "_s + kind
-        + u"\n     AND (:p_codigo_produto = 0 OR v.codigo_produto = CAST(:p_codigo_produto AS TEXT))"
+        + u"\n     AND (:p_codigo_produto = 0 OR p.codigo_produto = CAST(:p_codigo_produto AS TEXT))"
           "\n     AND "_s
         + age
         + u"\n     AND (:filtra_sif = 0 OR v.codigo_sif IN (SELECT numero FROM vorna__clausula_in WHERE chave = 2))"
@@ -76,16 +78,21 @@ QString echoes(const QString& user = u"host_user()"_s)
         + user + u" AS usuario, :p_id_tipo_conservacao AS p_id_tipo_conservacao"_s;
 }
 
-const QString kProductColumns = u"v.sequencial_produto, CAST(v.codigo_produto AS INTEGER) AS codigo_produto, v.descricao_produto"_s;
+// The labels with their product: the two tables the stock view starts from.
+// The product gives the code, description, line, material and
+// conservation type; nothing else the view joins is read unless a summary
+// joins it itself.
+const QString kLabels = u"vorna_pcp__lote_entrada v JOIN vorna_ven__produto p ON p.sequencial_produto = v.sequencial_produto"_s;
+const QString kProductColumns = u"v.sequencial_produto, CAST(p.codigo_produto AS INTEGER) AS codigo_produto, p.descricao AS descricao_produto"_s;
 const QString kLabelColumns = u"v.id_camara, "_s + kProductColumns + u", v.peso, v.quantidade"_s;
 const QString kLineSources =
-    u"vorna__v_posicao_etiqueta v JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
-    " JOIN vorna_ven__linha li ON li.sequencial_linha = v.sequencial_linha"_s;
+    kLabels + u" JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
+    " JOIN vorna_ven__linha li ON li.sequencial_linha = p.sequencial_linha"_s;
 const QString kStoreSources =
-    u"vorna__v_posicao_etiqueta v JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
+    kLabels + u" JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
 const QString kGroupSources =
-    u"vorna__v_posicao_etiqueta v JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
-    " JOIN vorna_mat__material m ON m.codigo_material = v.codigo_material"
+    kLabels + u" JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
+    " JOIN vorna_mat__material m ON m.codigo_material = p.codigo_material"
     " JOIN vorna_mat__familia f ON f.codigo_familia = m.codigo_familia"
     " JOIN vorna_mat__grupo g ON g.codigo_grupo = m.codigo_grupo AND g.codigo_familia = f.codigo_familia"_s;
 
@@ -104,7 +111,7 @@ QString standardTail(bool plainWeight = false, const QString& pieces = u"quantid
 
 QString linha()
 {
-    const QString cols = kLabelColumns + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha"_s;
+    const QString cols = kLabelColumns + u", p.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha"_s;
     return summaryOver(u"tm.sequencial_linha, tm.codigo_linha, tm.codigo_linha || ' ' || tm.descricao_linha AS descricao_linha,"
                        " tm.descricao_linha AS desc_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
                        standardTail(), bothBranches(cols, kLineSources, kAgeRange),
@@ -117,7 +124,7 @@ QString contrato()
 {
     const QString cols = kLabelColumns
         + u", v.id_ordem_venda, CASE WHEN o.id_ordem_venda = 0 THEN ' SEM CONTRATO' ELSE o.descricao END AS ordem_venda"_s;
-    const QString sources = u"vorna__v_posicao_etiqueta v LEFT JOIN vorna_ven__ordem_venda o ON o.id_ordem_venda = v.id_ordem_venda"
+    const QString sources = kLabels + u" LEFT JOIN vorna_ven__ordem_venda o ON o.id_ordem_venda = v.id_ordem_venda"
                             " LEFT JOIN vorna_mat__almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
     return summaryOver(u"tm.id_ordem_venda, substr(tm.ordem_venda, 1, 34) AS ordem_venda,"
                        " CASE WHEN tm.id_ordem_venda = 0 THEN ' '"
@@ -131,7 +138,7 @@ QString contrato()
 // By production day, and with the packing day, or with the supplier.
 QString data(bool packing, bool supplier)
 {
-    QString cols = kLabelColumns + u", v.sequencial_linha, v.data_producao, li.codigo_linha, li.descricao AS descricao_linha"_s;
+    QString cols = kLabelColumns + u", p.sequencial_linha, v.data_producao, li.codigo_linha, li.descricao AS descricao_linha"_s;
     QString sources = kLineSources;
     if (packing)
         cols += u", floor(v.data_etiqueta) AS data_etiqueta"_s;
@@ -164,8 +171,8 @@ QString data(bool packing, bool supplier)
 QString produto()
 {
     const QString cols =
-        u"v.data_producao, v.sequencial_produto, vorna__so_numero(v.codigo_produto) AS n_codigo_produto,"
-        " v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,"
+        u"v.data_producao, v.sequencial_produto, vorna__so_numero(p.codigo_produto) AS n_codigo_produto,"
+        " p.codigo_produto, p.descricao AS descricao_produto, v.peso, v.quantidade,"
         " CASE WHEN :agrupa_sif = 1 THEN v.codigo_sif END AS codigo_sif,"
         " CASE WHEN :agrupa_validade = 1 THEN v.data_validade END AS data_validade,"
         " CASE WHEN :filtra_data_base = 1 THEN floor(v.data_validade) - floor(:data_base)"
@@ -196,10 +203,10 @@ QString camara()
 QString rastreabilidade()
 {
     const QString cols = kLabelColumns
-        + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha,"
+        + u", p.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha,"
           " vorna_pcp__pkg_parametros__reformata_cod_rastreabilidade(i.codigo_empresa, i.rastreabilidade) AS rastreabilidade,"
           " i.rastreabilidade AS rastreabilidade_original"_s;
-    const QString sources = u"vorna__v_posicao_etiqueta v JOIN vorna_ven__linha li ON li.sequencial_linha = v.sequencial_linha"
+    const QString sources = kLabels + u" JOIN vorna_ven__linha li ON li.sequencial_linha = p.sequencial_linha"
                             " LEFT JOIN vorna_pcp__item_tabela_pcp i ON i.id_item_tabela_pcp = v.id_item_tabela_pcp"_s;
     const QString measures =
         u"count(CASE WHEN tm.id_camara IS NULL THEN 1 END) AS caixas_nao_end,"
@@ -229,7 +236,7 @@ QString grupo(bool conservation)
     QString group = leading;
     if (conservation) {
         cols += u", t.id_tipo_conservacao, t.descricao AS desc_tipo_conservacao"_s;
-        sources += u" JOIN vorna_ven__tipo_conservacao t ON t.id_tipo_conservacao = v.id_tipo_conservacao"_s;
+        sources += u" JOIN vorna_ven__tipo_conservacao t ON t.id_tipo_conservacao = p.id_tipo_conservacao"_s;
         leading += u", tm.id_tipo_conservacao, tm.desc_tipo_conservacao"_s;
         group += u", tm.id_tipo_conservacao, tm.desc_tipo_conservacao"_s;
     }
@@ -243,7 +250,7 @@ QString grupo(bool conservation)
 QString linhaAbate()
 {
     const QString cols = kLabelColumns
-        + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, qc.id_qualidade_carcaca,"
+        + u", p.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, qc.id_qualidade_carcaca,"
           " qc.descricao AS desc_classificacao"_s;
     const QString firstHalf = kLineSources
         + u" LEFT JOIN vorna_pcp__quarteio q ON q.id_lote_entrada = v.id"
@@ -279,7 +286,7 @@ QString linhaAbate()
 
 QString nomenclatura()
 {
-    const QString common = kLabelColumns + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, "_s;
+    const QString common = kLabelColumns + u", p.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, "_s;
     const QString boxes = common
         + u"CASE WHEN coalesce(q.banda, 1) = 1 THEN coalesce(na_a.codigo_nomenclatura, 0)"
           " ELSE coalesce(na_b.codigo_nomenclatura, 0) END AS codigo_nomenclatura,"
@@ -311,11 +318,11 @@ QString nomenclatura()
 QString loteSeparacao()
 {
     const QString cols =
-        u"v.data_producao, v.sequencial_produto, CAST(vorna__so_numero(v.codigo_produto) AS INTEGER) AS n_codigo_produto,"
-        " v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,"
+        u"v.data_producao, v.sequencial_produto, CAST(vorna__so_numero(p.codigo_produto) AS INTEGER) AS n_codigo_produto,"
+        " p.codigo_produto, p.descricao AS descricao_produto, v.peso, v.quantidade,"
         " CASE WHEN :agrupa_sif = 1 THEN v.codigo_sif END AS codigo_sif,"
         " CASE WHEN :agrupa_validade = 1 THEN v.data_validade END AS data_validade,"
-        " vorna_pcp__pkg_lote_separacao__etiqueta_lote(s.data_lote, v.codigo_produto, s.sequencia_lote, d.formatacao_lote)"
+        " vorna_pcp__pkg_lote_separacao__etiqueta_lote(s.data_lote, p.codigo_produto, s.sequencia_lote, d.formatacao_lote)"
         " AS etiqueta_lote"_s;
     const QString sources = kLineSources
         + u" JOIN vorna_pcp__producao_automatica pa ON pa.id_lote_entrada = v.id"
@@ -340,7 +347,7 @@ QString camaraEndereco()
 {
     const QString byAddress = u"CASE WHEN :tipo_relatorio = 0 THEN %1 END"_s;
     const QString labelsLevel =
-        u"\n  SELECT v.id_camara, v.sequencial_produto, v.codigo_produto, v.descricao_produto, v.peso, c.codigo_camara,"
+        u"\n  SELECT v.id_camara, v.sequencial_produto, p.codigo_produto, p.descricao AS descricao_produto, v.peso, c.codigo_camara,"
         " c.numero_camara, coalesce(nullif(c.descricao, ''), 'Sem Câmara') AS descricao_camara, v.quantidade, "_s
         + byAddress.arg(u"v.id_endereco_almoxarifado"_s) + u" AS id_endereco_almoxarifado, "_s
         + byAddress.arg(u"e.busca"_s) + u" AS codigo_endereco, "_s

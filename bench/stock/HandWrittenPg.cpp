@@ -1,7 +1,8 @@
-// The summaries and the contract list as a person would write them for
-// PostgreSQL on the server's schemas and indexes: the same selection,
-// grouping, columns and order as the module's statements, with no adapter
-// in between. Written for the planner: the stock age is a range on the
+// The summaries and the contract list as a person who knows the schema
+// would write them for PostgreSQL on the server's base tables and indexes:
+// the same selection, grouping, columns and order as the module's
+// statements, with no adapter in between and no stock view (the labels and
+// their product, and only the tables a summary needs). Written for the planner: the stock age is a range on the
 // production time (an index can take it), parameters carry their types, and
 // Oracle's concatenation (a null part counts as empty) is concat().
 #include "bench/stock/HandWrittenPg.h"
@@ -25,7 +26,7 @@ QString labels(bool carcass, const QString& age)
             + u" = 1) OR (v.tipo_classificacao = 'MIU' AND "_s + n(u"p_miudo"_s)
             + u" = 1) OR (v.tipo_classificacao = 'SUB' AND "_s + n(u"p_subproduto"_s) + u" = 1))"_s;
     return u"v.cancelado = 0 AND v.expedido = 0 AND "_s + kind + u"\n     AND ("_s + n(u"p_codigo_produto"_s)
-        + u" = 0 OR v.codigo_produto = CAST(:p_codigo_produto AS text))\n     AND "_s + age + u"\n     AND ("_s
+        + u" = 0 OR p.codigo_produto = CAST(:p_codigo_produto AS text))\n     AND "_s + age + u"\n     AND ("_s
         + n(u"filtra_sif"_s) + u" = 0 OR v.codigo_sif IN (SELECT numero FROM pg_temp.clausula_in WHERE chave = 2))\n     AND ("_s
         + n(u"filtra_prod_bloq"_s) + u" = 0 OR ("_s + n(u"filtra_prod_bloq"_s) + u" = 1 AND v.bloqueado = 0) OR ("_s
         + n(u"filtra_prod_bloq"_s) + u" = 2 AND v.bloqueado = 1))"_s;
@@ -81,13 +82,18 @@ QString echoes(const QString& user = u"est03.host_user()"_s)
         + user + u" AS usuario, CAST(:p_id_tipo_conservacao AS numeric) AS p_id_tipo_conservacao"_s;
 }
 
-const QString kProductColumns = u"v.sequencial_produto, CAST(v.codigo_produto AS numeric) AS codigo_produto, v.descricao_produto"_s;
+// The labels with their product: the two tables the stock view starts from.
+// The product gives the code, description, line, material and
+// conservation type; nothing else the view joins is read unless a summary
+// joins it itself.
+const QString kLabels = u"vorna_pcp.lote_entrada v JOIN vorna_ven.produto p ON p.sequencial_produto = v.sequencial_produto"_s;
+const QString kProductColumns = u"v.sequencial_produto, CAST(p.codigo_produto AS numeric) AS codigo_produto, p.descricao AS descricao_produto"_s;
 const QString kLabelColumns = u"v.id_camara, "_s + kProductColumns + u", v.peso, v.quantidade"_s;
 const QString kLineSources =
-    u"vorna.v_posicao_etiqueta v JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
-    " JOIN vorna_ven.linha li ON li.sequencial_linha = v.sequencial_linha"_s;
+    kLabels + u" JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
+    " JOIN vorna_ven.linha li ON li.sequencial_linha = p.sequencial_linha"_s;
 const QString kStoreSources =
-    u"vorna.v_posicao_etiqueta v JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
+    kLabels + u" JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
 
 QString summaryOver(const QString& leading, const QString& tail, const QString& branches, const QString& groupBy,
                     const QString& orderBy)
@@ -103,7 +109,7 @@ QString standardTail(bool plainWeight = false, const QString& pieces = u"quantid
 
 QString linha()
 {
-    const QString cols = kLabelColumns + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha"_s;
+    const QString cols = kLabelColumns + u", p.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha"_s;
     return summaryOver(u"tm.sequencial_linha, tm.codigo_linha, concat(tm.codigo_linha, ' ', tm.descricao_linha) AS descricao_linha,"
                        " tm.descricao_linha AS desc_linha, tm.sequencial_produto, tm.codigo_produto, tm.descricao_produto"_s,
                        standardTail(), bothBranches(cols, kLineSources, kAgeRange),
@@ -116,7 +122,7 @@ QString contrato()
 {
     const QString cols = kLabelColumns
         + u", v.id_ordem_venda, CASE WHEN o.id_ordem_venda = 0 THEN ' SEM CONTRATO' ELSE o.descricao END AS ordem_venda"_s;
-    const QString sources = u"vorna.v_posicao_etiqueta v LEFT JOIN vorna_ven.ordem_venda o ON o.id_ordem_venda = v.id_ordem_venda"
+    const QString sources = kLabels + u" LEFT JOIN vorna_ven.ordem_venda o ON o.id_ordem_venda = v.id_ordem_venda"
                             " LEFT JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"_s;
     return summaryOver(u"tm.id_ordem_venda, substr(tm.ordem_venda, 1, 34) AS ordem_venda,"
                        " CASE WHEN tm.id_ordem_venda = 0 THEN ' '"
@@ -129,7 +135,7 @@ QString contrato()
 
 QString data(bool packing, bool supplier)
 {
-    QString cols = kLabelColumns + u", v.sequencial_linha, v.data_producao, li.codigo_linha, li.descricao AS descricao_linha"_s;
+    QString cols = kLabelColumns + u", p.sequencial_linha, v.data_producao, li.codigo_linha, li.descricao AS descricao_linha"_s;
     QString sources = kLineSources;
     if (packing)
         cols += u", date_trunc('day', v.data_etiqueta) AS data_etiqueta"_s;
@@ -185,8 +191,8 @@ QString almoxarifado()
 
 
 const QString kGroupSources =
-    u"vorna.v_posicao_etiqueta v JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
-    " JOIN vorna_mat.material m ON m.codigo_material = v.codigo_material"
+    kLabels + u" JOIN vorna_mat.almoxarifado a ON a.codigo_almoxarifado = v.codigo_almoxarifado"
+    " JOIN vorna_mat.material m ON m.codigo_material = p.codigo_material"
     " JOIN vorna_mat.familia f ON f.codigo_familia = m.codigo_familia"
     " JOIN vorna_mat.grupo g ON g.codigo_grupo = m.codigo_grupo AND g.codigo_familia = f.codigo_familia"_s;
 
@@ -199,7 +205,7 @@ QString grupo(bool conservation)
     QString group = leading;
     if (conservation) {
         cols += u", t.id_tipo_conservacao, t.descricao AS desc_tipo_conservacao"_s;
-        sources += u" JOIN vorna_ven.tipo_conservacao t ON t.id_tipo_conservacao = v.id_tipo_conservacao"_s;
+        sources += u" JOIN vorna_ven.tipo_conservacao t ON t.id_tipo_conservacao = p.id_tipo_conservacao"_s;
         leading += u", tm.id_tipo_conservacao, tm.desc_tipo_conservacao"_s;
         group += u", tm.id_tipo_conservacao, tm.desc_tipo_conservacao"_s;
     }
@@ -211,10 +217,10 @@ QString grupo(bool conservation)
 QString rastreabilidade()
 {
     const QString cols = kLabelColumns
-        + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha,"
+        + u", p.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha,"
           " vorna_pcp.pkg_parametros__reformata_cod_rastreabilidade(i.codigo_empresa, i.rastreabilidade) AS rastreabilidade,"
           " i.rastreabilidade AS rastreabilidade_original"_s;
-    const QString sources = u"vorna.v_posicao_etiqueta v JOIN vorna_ven.linha li ON li.sequencial_linha = v.sequencial_linha"
+    const QString sources = kLabels + u" JOIN vorna_ven.linha li ON li.sequencial_linha = p.sequencial_linha"
                             " LEFT JOIN vorna_pcp.item_tabela_pcp i ON i.id_item_tabela_pcp = v.id_item_tabela_pcp"_s;
     const QString measures =
         u"count(CASE WHEN tm.id_camara IS NULL THEN 1 END) AS caixas_nao_end,"
@@ -237,8 +243,8 @@ QString rastreabilidade()
 QString produto()
 {
     const QString cols =
-        u"v.data_producao, v.sequencial_produto, vorna.so_numero(v.codigo_produto) AS n_codigo_produto,"
-        " v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,"
+        u"v.data_producao, v.sequencial_produto, vorna.so_numero(p.codigo_produto) AS n_codigo_produto,"
+        " p.codigo_produto, p.descricao AS descricao_produto, v.peso, v.quantidade,"
         " CASE WHEN CAST(:agrupa_sif AS numeric) = 1 THEN v.codigo_sif END AS codigo_sif,"
         " CASE WHEN CAST(:agrupa_validade AS numeric) = 1 THEN v.data_validade END AS data_validade,"
         " CASE WHEN CAST(:filtra_data_base AS numeric) = 1"
@@ -257,7 +263,7 @@ QString produto()
 QString linhaAbate()
 {
     const QString cols = kLabelColumns
-        + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, qc.id_qualidade_carcaca,"
+        + u", p.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, qc.id_qualidade_carcaca,"
           " qc.descricao AS desc_classificacao"_s;
     const QString firstHalf = kLineSources
         + u" LEFT JOIN vorna_pcp.quarteio q ON q.id_lote_entrada = v.id"
@@ -291,7 +297,7 @@ QString linhaAbate()
 
 QString nomenclatura()
 {
-    const QString common = kLabelColumns + u", v.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, "_s;
+    const QString common = kLabelColumns + u", p.sequencial_linha, li.codigo_linha, li.descricao AS descricao_linha, "_s;
     const QString boxes = common
         + u"CASE WHEN coalesce(q.banda, 1) = 1 THEN coalesce(na_a.codigo_nomenclatura, 0)"
           " ELSE coalesce(na_b.codigo_nomenclatura, 0) END AS codigo_nomenclatura,"
@@ -322,11 +328,11 @@ QString nomenclatura()
 QString loteSeparacao()
 {
     const QString cols =
-        u"v.data_producao, v.sequencial_produto, CAST(vorna.so_numero(v.codigo_produto) AS numeric) AS n_codigo_produto,"
-        " v.codigo_produto, v.descricao_produto, v.peso, v.quantidade,"
+        u"v.data_producao, v.sequencial_produto, CAST(vorna.so_numero(p.codigo_produto) AS numeric) AS n_codigo_produto,"
+        " p.codigo_produto, p.descricao AS descricao_produto, v.peso, v.quantidade,"
         " CASE WHEN CAST(:agrupa_sif AS numeric) = 1 THEN v.codigo_sif END AS codigo_sif,"
         " CASE WHEN CAST(:agrupa_validade AS numeric) = 1 THEN v.data_validade END AS data_validade,"
-        " vorna_pcp.pkg_lote_separacao__etiqueta_lote(s.data_lote, v.codigo_produto, s.sequencia_lote, d.formatacao_lote)"
+        " vorna_pcp.pkg_lote_separacao__etiqueta_lote(s.data_lote, p.codigo_produto, s.sequencia_lote, d.formatacao_lote)"
         " AS etiqueta_lote"_s;
     const QString sources = kLineSources
         + u" JOIN vorna_pcp.producao_automatica pa ON pa.id_lote_entrada = v.id"
@@ -351,7 +357,7 @@ QString camaraEndereco()
 {
     const QString byAddress = u"CASE WHEN CAST(:tipo_relatorio AS numeric) = 0 THEN %1 END"_s;
     const QString labelsLevel =
-        u"\n  SELECT v.id_camara, v.sequencial_produto, v.codigo_produto, v.descricao_produto, v.peso, c.codigo_camara,"
+        u"\n  SELECT v.id_camara, v.sequencial_produto, p.codigo_produto, p.descricao AS descricao_produto, v.peso, c.codigo_camara,"
         " c.numero_camara, coalesce(c.descricao, 'Sem Câmara') AS descricao_camara, v.quantidade, "_s
         + byAddress.arg(u"v.id_endereco_almoxarifado"_s) + u" AS id_endereco_almoxarifado, "_s
         + byAddress.arg(u"e.busca"_s) + u" AS codigo_endereco, "_s

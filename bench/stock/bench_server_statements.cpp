@@ -9,7 +9,8 @@
 //
 // The connection string (EST03_BENCH_PG, else EST03_TEST_PG; libpq's
 // key=value form) names a superuser. For each plant size the bench keeps a
-// database e_<labels> (say e_200000): it is reused when present and marked
+// database e_<labels> (say e_200000; EST03_BENCH_DB_PREFIX sets another
+// prefix than e_, for a schema under work): it is reused when present and marked
 // complete (its comment names the size, the sample's day and a digest of
 // the schema), else dropped and made again with hostdb's server creation.
 // The SQLite file of the same plant (same labels, same sample day) is kept
@@ -27,9 +28,10 @@
 //
 // Lines:
 // - every summary (each break's variant opened through the report's own run
-//   and read to the end) on the server, against the hand-written PostgreSQL
-//   query for it, which must first give the same columns and rows or it is
-//   not timed (target 1.1x), and against the same summary on the SQLite file;
+//   and read to the end) on the server, against the best PostgreSQL query
+//   for it over the base tables (no stock view), which must first give the
+//   same columns and rows or it is not timed (target 1.1x), and against the
+//   same summary on the SQLite file;
 // - the contract report's analytic list, re-opened per summary row (1,000
 //   times) with the list prepared once, against one hand-written query
 //   prepared once and executed per row through raw libpq.
@@ -38,6 +40,7 @@
 // EXPLAIN ANALYZE of the module's translation and of the hand-written form.
 #include "bench/plants/CachedPlant.h"
 #include "bench/stock/Measure.h"
+#include "bench/stock/SameRows.h"
 #include "bench/stock/HandWrittenPg.h"
 
 #include "hostdb/HostDatabase.h"
@@ -246,9 +249,14 @@ QString schemaDigest(const QString& sqlitePath)
 
 // The connection string of the server's copy of the plant, made when it is
 // missing or incomplete.
+QString plantDatabase(qint64 labels)
+{
+    return qEnvironmentVariable("EST03_BENCH_DB_PREFIX", QStringLiteral("e_")) + QString::number(labels);
+}
+
 QString serverPlant(const QString& admin, qint64 labels, const QString& sqlitePath)
 {
-    const QString name = QStringLiteral("e_%1").arg(labels);
+    const QString name = plantDatabase(labels);
     const QString mark = QStringLiteral("est03 bench plant: %1 labels made for %2, schema %3")
                              .arg(labels)
                              .arg(kPlantDay.toString(Qt::ISODate), schemaDigest(sqlitePath));
@@ -355,10 +363,10 @@ bool sameResult(db::Query& q, PgStatement& raw, const QString& statement)
                     qPrintable(missing.join(u',')), qPrintable(extra.join(u',')));
     } else {
         const QStringList mine = moduleRows(q, columns), theirs = rawRows(r, columns);
-        same = mine == theirs;
+        same = benchstock::sameRows(mine, theirs);
         int shown = 0;
         for (qsizetype i = 0; !same && i < std::max(mine.size(), theirs.size()) && shown < 3; ++i)
-            if (mine.value(i) != theirs.value(i)) {
+            if (!benchstock::sameRow(mine.value(i), theirs.value(i))) {
                 std::printf("%s: rows differ (%lld against %lld) at %lld:\n  module %s\n  hand   %s\n", qPrintable(statement),
                             static_cast<long long>(mine.size()), static_cast<long long>(theirs.size()),
                             static_cast<long long>(i), qPrintable(mine.value(i)), qPrintable(theirs.value(i)));
@@ -482,11 +490,11 @@ void benchSummaries(const Sides& s)
         };
         QString line = QStringLiteral("%1 server %2 ms (%3 rows)").arg(statement + u':', -62).arg(median(ms[0]), 7, 'f', 1).arg(serverRows);
         if (raw)
-            line += QStringLiteral("; hand-written (same result) %1 ms, ratio %2x (target 1.1x)")
+            line += QStringLiteral("; best over the base tables (same rows) %1 ms, ratio %2x (target 1.1x)")
                         .arg(median(ms[2]), 0, 'f', 1)
                         .arg(ratio(2), 0, 'f', 2);
         else
-            line += QStringLiteral("; no hand-written form with the same result");
+            line += QStringLiteral("; no best form with the same rows");
         line += QStringLiteral("; on the file %1 ms (%2 rows), server/file %3x")
                     .arg(median(ms[1]), 0, 'f', 1)
                     .arg(fileRows)
@@ -610,9 +618,9 @@ int main(int argc, char** argv)
         for (const qint64 labels : sizes) {
             const QString path = benchplant::cachedPlant(labels, kRolePassword, kPlantDay);
             const QString conninfo = serverPlant(admin, labels, path) + QStringLiteral(" options='-c role=vorna_user'");
-            pinServerClock(admin + QStringLiteral(" dbname=e_%1").arg(labels));
-            std::printf("== %lld labels: %s and database e_%lld\n", static_cast<long long>(labels), qPrintable(path),
-                        static_cast<long long>(labels));
+            pinServerClock(admin + QStringLiteral(" dbname=") + plantDatabase(labels));
+            std::printf("== %lld labels: %s and database %s\n", static_cast<long long>(labels), qPrintable(path),
+                        qPrintable(plantDatabase(labels)));
             hostdb::SqliteHandle handle = hostdb::openDatabase(path);
             hostdb::setClockOffset(handle.get(), pinnedOffsetSeconds());
 

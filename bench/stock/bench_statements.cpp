@@ -1,14 +1,14 @@
 // The stock statements on generated plants (200,000 and 1,000,000 labels
 // unless counts or database files are given), the module's way against the
-// same work written by hand for SQLite, run by run in turns so that both
-// sides meet the same machine load; each line prints the median of the
-// paired ratios.
+// best query a person who knows the schema would write for SQLite over the
+// base tables (no stock view), run by run in turns so that both sides meet
+// the same machine load; each line prints the median of the paired ratios.
 //
 // Summaries: each break's variant opened through the report's own run
 // (designed text, before-open handler, binds by name, adapter, Query) and
-// read to the end, against its hand-written query and against the adapter's
-// translation on raw sqlite3. The hand-written query must first give the
-// same columns and rows as the module, or it is not timed. Each line ends
+// read to the end, against its best query over the base tables and against
+// the adapter's translation on raw sqlite3. The best query must first give
+// the same columns and rows as the module, or it is not timed. Each line ends
 // with the peak memory so far and the machine's load (one-minute average).
 // Label list: the contract report's analytic list re-opened through its
 // handler for each of 1,000 summary rows, against one hand-written query
@@ -23,6 +23,7 @@
 #include "bench/plants/CachedPlant.h"
 #include "bench/stock/HandWritten.h"
 #include "bench/stock/Measure.h"
+#include "bench/stock/SameRows.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -281,11 +282,11 @@ bool sameResult(db::Query& q, RawStatement& raw, const QString& statement)
         return false;
     }
     const Rows mine = moduleRows(q, columns), theirs = rawRows(raw.get(), columns);
-    if (mine == theirs)
+    if (benchstock::sameRows(mine, theirs))
         return true;
     int shown = 0;
     for (qsizetype i = 0; i < std::max(mine.size(), theirs.size()) && shown < 3; ++i)
-        if (mine.value(i) != theirs.value(i)) {
+        if (!benchstock::sameRow(mine.value(i), theirs.value(i))) {
             std::printf("%s: rows differ (%lld against %lld) at %lld:\n  module %s\n  hand   %s\n", qPrintable(statement),
                         static_cast<long long>(mine.size()), static_cast<long long>(theirs.size()), static_cast<long long>(i),
                         qPrintable(mine.value(i)), qPrintable(theirs.value(i)));
@@ -373,11 +374,11 @@ void benchSummaries(db::Database& database, sqlite3* db, sql::OracleTranslator& 
         if (translatedRows != moduleRows)
             line += QStringLiteral(" (%1 rows!)").arg(translatedRows);
         if (raw)
-            line += QStringLiteral("; hand-written (same result) %1 ms, ratio %2x (target 1.1x)")
+            line += QStringLiteral("; best over the base tables (same rows) %1 ms, ratio %2x (target 1.1x)")
                         .arg(median(ms[2]), 0, 'f', 1)
                         .arg(ratio(2), 0, 'f', 2);
         else
-            line += QStringLiteral("; no hand-written form with the same result");
+            line += QStringLiteral("; no best form with the same rows");
         line += QStringLiteral("; peak %1 MiB; load %2").arg(peakMiB(), 0, 'f', 0).arg(loadAverage());
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
