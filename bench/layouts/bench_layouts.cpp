@@ -89,8 +89,8 @@ Shipped runShipped(Plant& plant, const QString& pdf)
     t.start();
     stock::RunState state;
     state.cabecalhoSIF = state.cabecalhoEspecieMovimento = QStringLiteral("<Todos>");
-    auto prepared = stock::openVariant(*plant.database, analyticContract(), state);
-    stock::output::Job job{*prepared, *plant.database};
+    stock::StockRun run(stock::openVariant(*plant.database, analyticContract(), state), *plant.database);
+    stock::output::Job job{run};
     job.progress = [&out](const stock::output::Progress& p) {
         out.pages = p.done;
         return true;

@@ -94,11 +94,11 @@ int run(Options& o)
         Connection connection(o.database, o.user, o.currentCompany);
         const StatementCanceller canceller(connection.database());
         StockFilters& f = o.filters;
-        if (f.cmbQuebra == Break::CamaraEndereco && f.Edt_Endereco.trimmed().toLongLong() != 0) {
+        const auto orZero = [](const Code& code) { return code.ifAny().value_or(0); };
+        if (f.cmbQuebra == Break::CamaraEndereco && orZero(f.Edt_Endereco) != 0) {
             // The address code as the panel resolves it on leaving the field.
-            using lookups::numberOr0;
             const auto found = CodeResolver(connection.database())
-                                   .endereco(numberOr0(f.edCamara), numberOr0(f.Edt_Almoxarifado), numberOr0(f.Edt_Endereco));
+                                   .endereco(orZero(f.edCamara), orZero(f.Edt_Almoxarifado), orZero(f.Edt_Endereco));
             if (!found) {
                 printErr(QStringLiteral("Endereço inválido ou não cadastrado."));
                 return Refused;
@@ -120,7 +120,8 @@ int run(Options& o)
         if (interrupt.raised())
             return interrupted();
         ProgressLine line(o.quiet);
-        output::Job job{**report, connection.database()};
+        StockRun run(std::move(*report), connection.database());
+        output::Job job{run};
         job.printTime = printTime();
         job.progress = [&](const output::Progress& p) {
             line.show(QStringLiteral("est03-report: ") + statusText(p));

@@ -68,21 +68,20 @@ public:
         return db::Value::fromText(d == std::trunc(d) ? QString::number(qint64(d)) : v.toText());
     }
 
-    bool inUse(double flagValue) const { return flagValue > 0; }
     bool has(unsigned key) const { return def.keys & key; }
     bool trait(unsigned t) const { return def.traits & t; }
 
     void company(bool bind)
     {
-        if (integerOf(f.edt_empresa) > 0) {
+        if (f.edt_empresa.value() > 0) {
             on("P_CODIGO_EMPRESA");
             if (bind)
-                set("P_CODIGO_EMPRESA", number(numberOf(f.edt_empresa)));
+                set("P_CODIGO_EMPRESA", codeValue(f.edt_empresa));
         }
     }
     void lineFromFilter(bool bind)
     {
-        if (integerOf(f.edLinha) > 0) {
+        if (f.edLinha.value() > 0) {
             on("P_LINHA");
             if (bind)
                 set("P_LINHA", number(s.v_sequencialLinha));
@@ -90,24 +89,24 @@ public:
     }
     void contractFromFilter(bool bind)
     {
-        const qint64 c = integerOf(f.edContrato);
+        const qint64 c = f.edContrato.value();
         if (c == -1) {
             on("SEM_CONTRATO");
         } else if (c >= 1) {
             on("P_CONTRATO");
             if (bind)
-                set("P_CONTRATO", number(numberOf(f.edContrato)));
+                set("P_CONTRATO", codeValue(f.edContrato));
         }
     }
     void chamberFromFilter(bool bind)
     {
-        const qint64 c = integerOf(f.edCamara);
+        const qint64 c = f.edCamara.value();
         if (c == -1) {
             on("P_SEM_CAMARA");
         } else if (c >= 1) {
             on("P_CAMARA");
             if (bind)
-                set("P_CAMARA", number(numberOf(f.edCamara)));
+                set("P_CAMARA", codeValue(f.edCamara));
         }
     }
     void productionPeriod(bool bind)
@@ -132,25 +131,25 @@ public:
     // address statement's too.
     void lists()
     {
-        if (inUse(s.vUtilizaFiltroLote))
+        if (s.vUtilizaFiltroLote)
             on("P_LOTE_ABATE");
-        if (inUse(s.vUtilizaFiltroEspecieMovimento))
+        if (s.vUtilizaFiltroEspecieMovimento)
             on("P_ESPECIE_MOVIMENTO");
-        if (inUse(s.vUtilizaFiltroMixProduto))
+        if (s.vUtilizaFiltroMixProduto)
             on("P_MIX_PRODUTO");
     }
     void warehouseFromFilter()
     {
-        if (integerOf(f.Edt_Almoxarifado) > 0) {
+        if (f.Edt_Almoxarifado.value() > 0) {
             on("P_ALMOXARIFADO");
-            set("P_ALMOXARIFADO", number(numberOf(f.Edt_Almoxarifado)));
+            set("P_ALMOXARIFADO", codeValue(f.Edt_Almoxarifado));
         }
     }
     void conservation()
     {
-        if (integerOf(f.edtConservacao) > 0) {
+        if (f.edtConservacao.value() > 0) {
             on("P_ID_TIPO_CONSERVACAO");
-            set("P_ID_TIPO_CONSERVACAO", number(numberOf(f.edtConservacao)));
+            set("P_ID_TIPO_CONSERVACAO", codeValue(f.edtConservacao));
         }
     }
     void availableForSale()
@@ -181,11 +180,11 @@ public:
     void stockAge()
     {
         if (trait(AgeDefaults)) {
-            set("P_DIA_ESTOQUE_INI", number(numberIfAny(f.EdtDiasEstoqueIni).value_or(0)));
-            set("P_DIA_ESTOQUE_FIM", number(numberIfAny(f.EdtDiasEstoqueFim).value_or(9999)));
+            set("P_DIA_ESTOQUE_INI", number(f.EdtDiasEstoqueIni.ifAny().value_or(0)));
+            set("P_DIA_ESTOQUE_FIM", number(f.EdtDiasEstoqueFim.ifAny().value_or(9999)));
         } else {
-            set("P_DIA_ESTOQUE_INI", number(numberOf(f.EdtDiasEstoqueIni)));
-            set("P_DIA_ESTOQUE_FIM", number(numberOf(f.EdtDiasEstoqueFim)));
+            set("P_DIA_ESTOQUE_INI", number(f.EdtDiasEstoqueIni.value()));
+            set("P_DIA_ESTOQUE_FIM", number(f.EdtDiasEstoqueFim.value()));
         }
     }
     void classes()
@@ -219,7 +218,7 @@ void summaryHandler(Open& o)
     o.productionPeriod(false);
     o.packingPeriod();
     o.lists();
-    if (o.inUse(o.s.vUtilizaFiltroDataBase))
+    if (o.s.vUtilizaFiltroDataBase)
         o.on("P_DATA_BASE");
     o.warehouseFromFilter();
     o.conservation();
@@ -251,7 +250,7 @@ void splitKeys(Open& o)
         const bool byDate = o.f.cmbQuebra == Break::ProdutoValidade;
         o.set("P_QUEBRA_VALIDADE", flag(byDate));
         o.set("P_DATA_VALIDADE", byDate ? Open::asDate(o.row("DATA_VALIDADE")) : db::Value());
-        o.set("P_VALIDADE_BASE", o.inUse(o.s.vUtilizaFiltroDataBase) ? o.baseDate() : db::Value());
+        o.set("P_VALIDADE_BASE", o.s.vUtilizaFiltroDataBase ? o.baseDate() : db::Value());
     }
     if (o.has(KeyLoteSeparacao))
         o.set("P_ETIQUETA_LOTE", Open::asText(o.row("ETIQUETA_LOTE")));
@@ -270,11 +269,11 @@ void listHandler(Open& o)
     o.set("P_SEQUENCIAL_PRODUTO", Open::asNumber(o.row("SEQUENCIAL_PRODUTO")));
     o.stockAge();
     o.classes();
-    o.set("FILTRA_SIF", number(o.s.vUtilizaFiltroSIF));
+    o.set("FILTRA_SIF", flag(o.s.vUtilizaFiltroSIF));
     // The classification summary is given no base-date flag, so its Tendal
     // branch keeps only labels released into stock; its lists follow it, or
     // they would list boxes the row does not count.
-    o.set("FILTRA_DATA_BASE", o.trait(TendalClassOnly) ? db::Value() : number(o.s.vUtilizaFiltroDataBase));
+    o.set("FILTRA_DATA_BASE", o.trait(TendalClassOnly) ? db::Value() : flag(o.s.vUtilizaFiltroDataBase));
     o.set("FILTRA_PROD_BLOQ", number(f.grpbxProducaoBloqueada));
     if (o.has(KeySif)) {
         o.set("P_CODIGO_SIF", Open::asText(o.row("CODIGO_SIF")));
@@ -326,7 +325,7 @@ void listHandler(Open& o)
     if (o.def.shape == Shape::AnalyticList && !o.trait(NoAddressSplit) && f.chkAgruparEnderecadas)
         o.on("P_QUEBRA_ENDERECAMENTO");
     o.lists();
-    if (o.inUse(o.s.vUtilizaFiltroDataBase)) {
+    if (o.s.vUtilizaFiltroDataBase) {
         o.on("P_DATA_BASE");
         o.set("DATA_BASE", o.baseDate());
     }
@@ -346,9 +345,9 @@ void selfBoundHandler(Open& o)
     o.productionPeriod(true);
     o.packingPeriod();
     o.warehouseFromFilter();
-    if (integerOf(f.Edt_Endereco) > 0) {
+    if (f.Edt_Endereco.value() > 0) {
         o.on("P_ENDERECO_ALMOXARIFADO");
-        o.set("ID_ENDERECO_ALMOXARIFADO", number(numberOf(f.V_Id_EnderecoAlmoxarifado)));
+        o.set("ID_ENDERECO_ALMOXARIFADO", codeValue(f.V_Id_EnderecoAlmoxarifado));
     }
     if (f.Pnl_EstruturaEnderecoVisible) {
         const std::pair<const QString*, const char*> parts[] = {
@@ -365,7 +364,7 @@ void selfBoundHandler(Open& o)
         }
     }
     o.lists();
-    if (o.inUse(o.s.vUtilizaFiltroDataBase)) {
+    if (o.s.vUtilizaFiltroDataBase) {
         o.on("P_DATA_BASE");
         o.set("DATA_BASE", o.baseDate());
     }
@@ -375,7 +374,7 @@ void selfBoundHandler(Open& o)
     o.set("P_CODIGO_PRODUTO", productCodeValue(o.q.database(), f.EdtProduto));
     o.stockAge();
     o.classes();
-    o.set("FILTRA_SIF", number(o.s.vUtilizaFiltroSIF));
+    o.set("FILTRA_SIF", flag(o.s.vUtilizaFiltroSIF));
     o.set("TIPO_RELATORIO", number(f.rgTipoRelatorio));
     o.set("FILTRA_PROD_BLOQ", number(f.grpbxProducaoBloqueada));
     o.inStockOnly();

@@ -40,6 +40,8 @@ double numberOf(const QString& text)
     throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
 }
 
+db::Value codeValue(const Code& code) { return db::Value::fromFloat(double(code.value())); }
+
 db::Value dateValue(const std::optional<QDate>& date)
 {
     return date && date->isValid() ? db::Value::fromDate(*date) : db::Value();
@@ -53,25 +55,25 @@ db::Value periodEndValue(const std::optional<QDate>& date)
     return db::Value::fromDateTime(std::nextafter(nextDay, 0.0));
 }
 
-db::Value productCodeValue(db::Database& database, const QString& typed)
+db::Value productCodeValue(db::Database& database, const Code& typed)
 {
-    const double code = numberOf(typed);
+    const qint64 code = typed.value();
     if (code == 0)
         return db::Value::fromFloat(0);
-    if (code != std::trunc(code) || std::fabs(code) > 1e15)
-        return db::Value::fromFloat(code);
+    if (std::abs(code) > qint64(1e15))
+        return db::Value::fromFloat(double(code));
     db::Query q(&database);
     q.setText(QStringLiteral("SELECT CODIGO_PRODUTO FROM VORNA_VEN.PRODUTO "
                              "WHERE LTRIM(CODIGO_PRODUTO, '0') = :CODIGO ORDER BY CODIGO_PRODUTO"));
-    q.setString(QStringLiteral("CODIGO"), QString::number(qint64(code)));
+    q.setString(QStringLiteral("CODIGO"), QString::number(code));
     q.open();
     for (; !q.eof(); q.next()) {
         const QString stored = q.field(0).value().toText();
         const auto storedNumber = numberIfAny(stored);
-        if (storedNumber && *storedNumber == code)
+        if (storedNumber && *storedNumber == double(code))
             return db::Value::fromText(stored);
     }
-    return db::Value::fromFloat(code);
+    return db::Value::fromFloat(double(code));
 }
 
 } // namespace stock

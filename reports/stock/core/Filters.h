@@ -5,6 +5,8 @@
 // rewrite a field); the command line and the tests fill one directly.
 #pragma once
 
+#include "reports/stock/core/FieldText.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -40,32 +42,33 @@ QString breakCaption(Break quebra);
 Break breakAt(int index);
 inline int breakIndex(Break quebra) { return static_cast<int>(quebra); }
 
-// Values of the radio groups.
+// Values of the radio groups, by their item index.
 enum TipoRelatorio : int { Analitico = 0, Sintetico = 1 };            // rgTipoRelatorio
 enum Ordenacao : int { OrdemCodigo = 0, OrdemAlfabetica = 1 };        // rgOrdenacao
 enum ProducaoBloqueada : int { Listar = 0, NaoListar = 1, SomenteBloqueadas = 2 }; // grpbxProducaoBloqueada
 
 // Every field of the panel, with its defaults: the window starts from them
-// and the command line and the tests from a copy. Code fields hold the text
-// as typed; the description beside each is the caption of its label.
+// and the command line and the tests from a copy. Each field is named after
+// the control that shows it. Code and number fields are read once where
+// their text comes in; the description beside a code is its label's caption.
 struct StockFilters {
-    QString edt_empresa = QStringLiteral("0");
+    Code edt_empresa = "0";
     QString Label4 = QStringLiteral("<Todas>");
-    QString Edt_Almoxarifado = QStringLiteral("0");
+    Code Edt_Almoxarifado = "0";
     QString lbl_AlmoxarifadoDescricao;
-    QString edLinha = QStringLiteral("0");
+    Code edLinha = "0";
     QString lblLinha = QStringLiteral("<Todas>");
-    QString edCamara = QStringLiteral("0");
+    Code edCamara = "0";
     QString lblCamara = QStringLiteral("<Todas>");
-    QString edContrato = QStringLiteral("0");
+    Code edContrato = "0";
     QString lblContrato = QStringLiteral("<Todos>");
-    QString edtConservacao = QStringLiteral("0");
+    Code edtConservacao = "0";
     QString txtConservacao = QStringLiteral("<Todos>");
-    QString EdtProduto = QStringLiteral("0");
+    Code EdtProduto = "0";
     QString Label8 = QStringLiteral("<Todos>");
 
     bool ckbMixProduto = false;
-    QString edtMixProduto;
+    Code edtMixProduto;
     QString txtMixProduto;
 
     QString MemoSIF;                 // one SIF code per line
@@ -82,42 +85,43 @@ struct StockFilters {
     bool chk_dataEmbalagem = false;
     std::optional<QDate> DT_EmbalagemInicio, DT_EmbalagemFim;
 
-    QString EdtDiasEstoqueIni = QStringLiteral("0");
-    QString EdtDiasEstoqueFim = QStringLiteral("9999");
+    Number EdtDiasEstoqueIni = "0";
+    Number EdtDiasEstoqueFim = "9999";
 
     QString edtEspecieMovimento;     // one movement kind per line
     QString memoLoteAbate;           // one slaughter-lot number per line
 
     bool chkListarSomenteCaixasDisponivel = false;
-    int grpbxProducaoBloqueada = Listar;
+    ProducaoBloqueada grpbxProducaoBloqueada = Listar;
 
     Break cmbQuebra = Break::None;
 
     // The chamber-and-address panel (break CamaraEndereco only).
-    QString Edt_Endereco = QStringLiteral("0");
+    Code Edt_Endereco = "0";
     QString Lbl_Endereco = QStringLiteral("<Todos>");
     bool Pnl_EstruturaEnderecoVisible = false; // structured address row shown
     QString Edt_CamaraRua, Edt_CamaraColuna, Edt_CamaraNivel, Edt_CamaraApto;
 
-    int rgTipoRelatorio = Sintetico;
-    int rgOrdenacao = OrdemCodigo;
+    TipoRelatorio rgTipoRelatorio = Sintetico;
+    Ordenacao rgOrdenacao = OrdemCodigo;
     bool chkAgruparEnderecadas = false;
 
     // Private fields of the window that the handlers read.
-    QString V_Id_EnderecoAlmoxarifado = QStringLiteral("0");
+    Code V_Id_EnderecoAlmoxarifado = "0";
     QString V_CodigoCamara;
 
     bool operator==(const StockFilters&) const = default;
 };
 
-// What a run leaves for the handlers of the statements and the layouts.
+// What a run leaves for the handlers of the statements and the layouts:
+// the line's key and which lists the run filters by.
 struct RunState {
     double v_sequencialLinha = 0;
-    double vUtilizaFiltroLote = 0;
-    double vUtilizaFiltroSIF = 0;
-    double vUtilizaFiltroEspecieMovimento = 0;
-    double vUtilizaFiltroMixProduto = 0;
-    double vUtilizaFiltroDataBase = 0;
+    bool vUtilizaFiltroLote = false;
+    bool vUtilizaFiltroSIF = false;
+    bool vUtilizaFiltroEspecieMovimento = false;
+    bool vUtilizaFiltroMixProduto = false;
+    bool vUtilizaFiltroDataBase = false;
     QString cabecalhoSIF;
     QString cabecalhoEspecieMovimento;
     QString cabecalhoMixProduto;

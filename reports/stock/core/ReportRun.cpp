@@ -78,26 +78,26 @@ private:
                 main_.setParam(QString::fromLatin1(name), v);
         };
         set("P_CODIGO_PRODUTO", productCodeValue(main_.database(), f.EdtProduto));
-        set("P_CODIGO_EMPRESA", number(numberOf(f.edt_empresa)));
+        set("P_CODIGO_EMPRESA", codeValue(f.edt_empresa));
         set("P_LINHA", number(state_.v_sequencialLinha));
-        set("P_CAMARA", number(numberOf(f.edCamara)));
-        set("P_CONTRATO", number(numberOf(f.edContrato)));
+        set("P_CAMARA", codeValue(f.edCamara));
+        set("P_CONTRATO", codeValue(f.edContrato));
         // Bound also with "Data Produção" off: edits never filled give null.
         set("P_DATA_INICIAL", dateValue(f.DT_Inicial));
         set("P_DATA_FINAL", periodEndValue(f.DT_Final));
-        set("P_DIA_ESTOQUE_INI", number(numberOf(f.EdtDiasEstoqueIni)));
-        set("P_DIA_ESTOQUE_FIM", number(numberOf(f.EdtDiasEstoqueFim)));
+        set("P_DIA_ESTOQUE_INI", number(f.EdtDiasEstoqueIni.value()));
+        set("P_DIA_ESTOQUE_FIM", number(f.EdtDiasEstoqueFim.value()));
         set("P_TENDAL", flag(f.chkTendal));
         set("P_DESOSSA", flag(f.chkDesossa));
         set("P_MIUDO", flag(f.chkMiudos));
         set("P_SUBPRODUTO", flag(f.chkSubProduto));
-        set("FILTRA_SIF", number(state_.vUtilizaFiltroSIF));
+        set("FILTRA_SIF", flag(state_.vUtilizaFiltroSIF));
         set("FILTRA_PROD_BLOQ", number(f.grpbxProducaoBloqueada));
         set("DATA_BASE", f.edtDataBase && f.edtDataBase->isValid()
                              ? db::Value::fromDateTime(db::dayNumberFromDate(*f.edtDataBase))
                              : db::Value());
-        set("P_ID_TIPO_CONSERVACAO", number(numberOf(f.edtConservacao)));
-        set("FILTRA_DATA_BASE", number(state_.vUtilizaFiltroDataBase));
+        set("P_ID_TIPO_CONSERVACAO", codeValue(f.edtConservacao));
+        set("FILTRA_DATA_BASE", flag(state_.vUtilizaFiltroDataBase));
         set("AGRUPA_SIF", number(variant_.agrupaSif));
         set("AGRUPA_VALIDADE", number(variant_.agrupaValidade));
     }

@@ -42,25 +42,26 @@ bool periodInvalid(const std::optional<QDate>& from, const std::optional<QDate>&
 std::optional<Refusal> checkFilters(StockFilters& f, RunState& state, double today,
                                     const std::function<db::Value(const QString&)>& lineKey)
 {
-    if (f.ckbMixProduto && f.edtMixProduto.trimmed().isEmpty())
+    if (f.ckbMixProduto && f.edtMixProduto.isEmpty())
         return refusal(kMixRequired, BoxType::Warning);
 
     // The stock age follows the production start; a start still empty is
     // refused with the period below.
     if (f.Chk_Periodo && f.DT_Inicial && f.DT_Inicial->isValid()) {
         const double days = std::trunc(std::floor(today) - db::dayNumberFromDate(*f.DT_Inicial));
-        f.EdtDiasEstoqueFim = QString::number(qint64(days));
+        f.EdtDiasEstoqueFim = Number(days);
     }
 
     if (f.cmbQuebra == Break::ClassificacaoAbate
         && !(f.chkTendal && !f.chkDesossa && !f.chkMiudos && !f.chkSubProduto))
         return refusal(kCarcassOnly, BoxType::Warning);
 
-    const QString line = f.edLinha.trimmed();
+    const QString line = f.edLinha.text().trimmed();
     if (!line.isEmpty() && line != QLatin1String("0")) {
-        const db::Value key = lineKey(f.edLinha);
+        const db::Value key = lineKey(f.edLinha.text());
         if (key.isNull())
-            throw ConversionError(QStringLiteral("Linha de Produto não cadastrada: '%1'").arg(f.edLinha).toStdString());
+            throw ConversionError(
+                QStringLiteral("Linha de Produto não cadastrada: '%1'").arg(f.edLinha.text()).toStdString());
         state.v_sequencialLinha = key.toFloat();
     } else {
         state.v_sequencialLinha = 0;
@@ -73,11 +74,11 @@ std::optional<Refusal> checkFilters(StockFilters& f, RunState& state, double tod
     if (f.ckbDataBase && (!f.edtDataBase || !f.edtDataBase->isValid()))
         return refusal(kBaseDate, BoxType::Error, "edtDataBase");
 
-    if (f.EdtDiasEstoqueIni.trimmed().isEmpty())
+    if (f.EdtDiasEstoqueIni.isEmpty())
         return refusal(kAgeFromMissing, BoxType::Warning, "EdtDiasEstoqueIni");
-    if (f.EdtDiasEstoqueFim.trimmed().isEmpty())
+    if (f.EdtDiasEstoqueFim.isEmpty())
         return refusal(kAgeToMissing, BoxType::Warning, "EdtDiasEstoqueFim");
-    if (numberOf(f.EdtDiasEstoqueFim) < numberOf(f.EdtDiasEstoqueIni))
+    if (f.EdtDiasEstoqueFim.value() < f.EdtDiasEstoqueIni.value())
         return refusal(kAgeReversed, BoxType::Warning, "EdtDiasEstoqueFim");
     return std::nullopt;
 }

@@ -23,7 +23,7 @@ const char* const kBaseDateRefused =
 // than read as a decimal under some locale. Only such a line is the user's
 // to mend; a write the database refuses (locked, read-only, full) ends the
 // run, since a report on part of the list would pass for the whole.
-void writeList(db::Database& database, const QString& memo, int key, bool asNumber, double& flag, QString* header,
+void writeList(db::Database& database, const QString& memo, int key, bool asNumber, bool& flag, QString* header,
                const std::function<void(const QString&)>& warn)
 {
     if (memo.trimmed().isEmpty()) {
@@ -35,7 +35,7 @@ void writeList(db::Database& database, const QString& memo, int key, bool asNumb
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())
             continue;
-        flag = 1;
+        flag = true;
         QVariant value(line);
         if (asNumber) {
             try {
@@ -57,11 +57,11 @@ void writeList(db::Database& database, const QString& memo, int key, bool asNumb
 void writeValueLists(db::Database& database, const StockFilters& f, RunState& state,
                      const std::function<void(const QString&)>& warn)
 {
-    state.vUtilizaFiltroLote = 0;
-    state.vUtilizaFiltroSIF = 0;
-    state.vUtilizaFiltroEspecieMovimento = 0;
-    state.vUtilizaFiltroMixProduto = 0;
-    state.vUtilizaFiltroDataBase = 0;
+    state.vUtilizaFiltroLote = false;
+    state.vUtilizaFiltroSIF = false;
+    state.vUtilizaFiltroEspecieMovimento = false;
+    state.vUtilizaFiltroMixProduto = false;
+    state.vUtilizaFiltroDataBase = false;
     for (int key : {KeyLote, KeySif, KeyEspecie, KeyMix})
         module::LimpaClausulaIn(database, key);
     state.cabecalhoSIF.clear();
@@ -74,12 +74,12 @@ void writeValueLists(db::Database& database, const StockFilters& f, RunState& st
               &state.cabecalhoEspecieMovimento, warn);
 
     if (f.ckbMixProduto) {
-        state.vUtilizaFiltroMixProduto = 1;
-        state.cabecalhoMixProduto = f.edtMixProduto + QStringLiteral(" - ") + f.txtMixProduto;
+        state.vUtilizaFiltroMixProduto = true;
+        state.cabecalhoMixProduto = f.edtMixProduto.text() + QStringLiteral(" - ") + f.txtMixProduto;
         db::Query items(&database);
         items.setLines({QStringLiteral("SELECT SEQUENCIAL_PRODUTO"), QStringLiteral("  FROM VORNA_VEN.PRODUTO_MIX_ITEM"),
                         QStringLiteral(" WHERE ID_PRODUTO_MIX = DECODE(:ID_PRODUTO_MIX, 0, ID_PRODUTO_MIX, :ID_PRODUTO_MIX)")});
-        items.setFloat(QStringLiteral("ID_PRODUTO_MIX"), numberOf(f.edtMixProduto));
+        items.setFloat(QStringLiteral("ID_PRODUTO_MIX"), double(f.edtMixProduto.value()));
         items.open();
         for (; !items.eof(); items.next())
             module::InsereClausulaIn(database, KeyMix, QVariant(items.currentFloat(0)));
@@ -90,14 +90,11 @@ std::optional<Refusal> checkBaseDate(db::Database& database, StockFilters& f, Ru
 {
     if (!f.ckbDataBase)
         return std::nullopt;
-    state.vUtilizaFiltroDataBase = 1;
-    if (f.Edt_Almoxarifado.trimmed().isEmpty())
-        f.Edt_Almoxarifado = QStringLiteral("0");
-    std::optional<double> almoxarifado = numberIfAny(f.Edt_Almoxarifado);
-    if (!almoxarifado) {
-        f.Edt_Almoxarifado = QStringLiteral("0");
-        almoxarifado = 0;
-    }
+    state.vUtilizaFiltroDataBase = true;
+    // An empty warehouse, or one that is no number, is every warehouse.
+    if (!f.Edt_Almoxarifado.ifAny())
+        f.Edt_Almoxarifado = Code(qint64{0});
+    const double almoxarifado = double(f.Edt_Almoxarifado.value());
     db::Query guard(&database);
     guard.setLines({
         QStringLiteral("select 1 existe"),
@@ -109,7 +106,7 @@ std::optional<Refusal> checkBaseDate(db::Database& database, StockFilters& f, Ru
         QStringLiteral("   and a.codigo_almoxarifado = decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,:codigo_almoxarifado)"),
         QStringLiteral(" order by nvl(l.expedido,0)+nvl(l.cancelado,0), l.data_movimentacao_saida"),
     });
-    guard.setFloat(QStringLiteral("codigo_almoxarifado"), *almoxarifado);
+    guard.setFloat(QStringLiteral("codigo_almoxarifado"), almoxarifado);
     guard.open();
     if (!guard.eof())
         return Refusal{QString::fromUtf8(kBaseDateRefused), BoxType::Warning, QString()};

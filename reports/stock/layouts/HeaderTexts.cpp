@@ -6,9 +6,9 @@ namespace stock {
 
 namespace {
 
-QString codeAndDescription(const QString& code, const QString& description)
+QString codeAndDescription(const Code& code, const QString& description)
 {
-    return code + QStringLiteral(" - ") + description;
+    return code.text() + QStringLiteral(" - ") + description;
 }
 
 QString period(const std::optional<QDate>& from, const std::optional<QDate>& to)
@@ -49,14 +49,14 @@ HeaderTexts headerTexts(const StockFilters& f, const RunState& state)
     t.conservacao = codeAndDescription(f.edtConservacao, f.txtConservacao);
     t.produto = codeAndDescription(f.EdtProduto, f.Label8);
     t.almoxarifado = codeAndDescription(f.Edt_Almoxarifado, f.lbl_AlmoxarifadoDescricao);
-    t.diasEstoque = f.EdtDiasEstoqueIni + QString::fromUtf8(" à ") + f.EdtDiasEstoqueFim;
+    t.diasEstoque = f.EdtDiasEstoqueIni.text() + QString::fromUtf8(" à ") + f.EdtDiasEstoqueFim.text();
     t.sif = state.cabecalhoSIF;
     t.especieMovimento = state.cabecalhoEspecieMovimento;
     t.mixProduto = state.cabecalhoMixProduto;
     t.dataBase = dateText(f.edtDataBase);
     t.producao = period(f.DT_Inicial, f.DT_Final);
     t.embalagem = period(f.DT_EmbalagemInicio, f.DT_EmbalagemFim);
-    t.empresa = QStringLiteral("( ") + f.edt_empresa + QStringLiteral(" )") + QStringLiteral(" - ") + f.Label4;
+    t.empresa = QStringLiteral("( ") + f.edt_empresa.text() + QStringLiteral(" )") + QStringLiteral(" - ") + f.Label4;
     t.endereco = address(f);
     return t;
 }

@@ -51,8 +51,17 @@ std::unique_ptr<report::Report> buildStockReport(PreparedReport& prepared, db::D
 }
 
 StockRun::StockRun(std::unique_ptr<PreparedReport> prepared, db::Database& database)
-    : prepared_(std::move(prepared)), report_(buildStockReport(*prepared_, database))
+    : database_(database), prepared_(std::move(prepared))
 {
+    if (!prepared_)
+        throw std::invalid_argument("StockRun: no prepared run");
+}
+
+report::Report& StockRun::report()
+{
+    if (!report_)
+        report_ = buildStockReport(*prepared_, database_);
+    return *report_;
 }
 
 StockRun::~StockRun() = default;

@@ -22,7 +22,8 @@ std::unique_ptr<report::Report> buildStockReport(PreparedReport& prepared, db::D
 
 // A prepared run and the report built on it, owned as one. The report reads
 // the run while it generates, so it is declared after the run and goes
-// first: no holder can free them in the wrong order.
+// first: no holder can free them in the wrong order. The report is built on
+// first use, so a run written only as rows never builds its layout.
 class StockRun {
 public:
     StockRun(std::unique_ptr<PreparedReport> prepared, db::Database& database);
@@ -31,9 +32,11 @@ public:
     StockRun& operator=(const StockRun&) = delete;
 
     PreparedReport& prepared() const { return *prepared_; }
-    report::Report& report() const { return *report_; }
+    db::Database& database() const { return database_; }
+    report::Report& report();
 
 private:
+    db::Database& database_;
     std::unique_ptr<PreparedReport> prepared_;
     std::unique_ptr<report::Report> report_;
 };

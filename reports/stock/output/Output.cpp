@@ -14,23 +14,6 @@ namespace stock::output {
 
 namespace {
 
-// The run's report: the one the caller built, or one built here for this write.
-class BuiltReport {
-public:
-    explicit BuiltReport(Job& job)
-    {
-        if (!job.built)
-            own_ = buildStockReport(job.prepared, job.database);
-        report_ = job.built ? job.built : own_.get();
-    }
-    report::Report& operator*() const { return *report_; }
-    report::Report* operator->() const { return report_; }
-
-private:
-    std::unique_ptr<report::Report> own_;
-    report::Report* report_;
-};
-
 QDateTime printTimeOf(const Job& job, const report::Report& report)
 {
     if (job.printTime.isValid())
@@ -41,20 +24,20 @@ QDateTime printTimeOf(const Job& job, const report::Report& report)
 // The layout as the preview shows it, its pages streamed to the target as they are made.
 bool writePdf(Job& job, io::OutputTarget& target)
 {
-    BuiltReport report(job);
-    const QDateTime time = printTimeOf(job, *report);
-    report->clock = [time] { return time; };
-    report->progress = [&job](int pages) { return job.tell({Progress::Unit::Page, pages, 0}); };
-    return report->writePdf(target);
+    report::Report& report = job.run.report();
+    const QDateTime time = printTimeOf(job, report);
+    report.clock = [time] { return time; };
+    report.progress = [&job](int pages) { return job.tell({Progress::Unit::Page, pages, 0}); };
+    return report.writePdf(target);
 }
 
 bool writeSheet(Job& job, io::OutputTarget& target)
 {
-    BuiltReport report(job);
+    report::Report& report = job.run.report();
     SheetOptions options;
-    options.printTime = printTimeOf(job, *report);
+    options.printTime = printTimeOf(job, report);
     options.progress = [&job](int done, int total) { return job.tell({Progress::Unit::Row, done, total}); };
-    return writeReportSheet(report->layout(), target, options);
+    return writeReportSheet(report.layout(), target, options);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // benchmarks all write through it.
 #pragma once
 
+#include "reports/stock/layouts/StockReport.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -36,16 +38,13 @@ struct Progress {
 };
 
 struct Job {
-    Job(PreparedReport& run, db::Database& db, report::Report* report = nullptr)
-        : prepared(run), database(db), built(report)
-    {
-    }
+    explicit Job(StockRun& stockRun) : run(stockRun), prepared(stockRun.prepared()), database(stockRun.database()) {}
 
+    // The run and its report: a writer that needs the layout asks the run,
+    // which builds it once.
+    StockRun& run;
     PreparedReport& prepared;
     db::Database& database;
-    // The report built on this run (the window's), or none: a writer that
-    // needs the layout builds it.
-    report::Report* built;
     // The printing date and time the pages and sheet show; invalid: the
     // report's clock, else now.
     QDateTime printTime;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <tuple>
+#include <type_traits>
 
 namespace stock {
 
@@ -16,6 +17,11 @@ namespace {
 // How a value goes between a kind of control and the filters.
 QString get(const QLineEdit* w) { return w->text(); }
 void put(QLineEdit* w, const QString& v) { w->setText(v); }
+template<class T, T (*parse)(const QString&)>
+void put(QLineEdit* w, const FieldValue<T, parse>& v)
+{
+    w->setText(v.text());
+}
 QString get(const QLabel* w) { return w->text(); }
 void put(QLabel* w, const QString& v) { w->setText(v); }
 bool get(const QCheckBox* w) { return w->isChecked(); }
@@ -104,7 +110,12 @@ void eachBinding(Fn&& fn)
 
 void readPanel(const StockPanelControls& controls, StockFilters& f)
 {
-    eachBinding([&](const auto& b) { f.*(b.field) = get(controls.*(b.control)); });
+    // Each control's value is read into its field's type here, once: codes
+    // and numbers are parsed, radio indices become their enums.
+    eachBinding([&](const auto& b) {
+        using Field = std::remove_cvref_t<decltype(f.*(b.field))>;
+        f.*(b.field) = Field(get(controls.*(b.control)));
+    });
     f.Pnl_EstruturaEnderecoVisible = !controls.Pnl_EstruturaEndereco->isHidden();
 }
 

@@ -231,7 +231,7 @@ StockFilters TF_REstoqueGeral::filters() const
 void TF_REstoqueGeral::setFilters(const StockFilters& f)
 {
     writePanel(*this, f);
-    V_Id_EnderecoAlmoxarifado = f.V_Id_EnderecoAlmoxarifado;
+    V_Id_EnderecoAlmoxarifado = f.V_Id_EnderecoAlmoxarifado.text();
     V_CodigoCamara = f.V_CodigoCamara;
     applyPanelState();
 }

@@ -129,7 +129,7 @@ private:
     template<class Work>
     auto cancellable(Work&& work) -> decltype(work());
     // The report as a spreadsheet at a file the user names (B_Exportar).
-    void exportSheet(report::Report& report);
+    void exportSheet();
 
     PanelFacts facts_;
     RunState runState_;

@@ -12,7 +12,7 @@
 
 namespace stock {
 
-void TF_REstoqueGeral::exportSheet(report::Report& report)
+void TF_REstoqueGeral::exportSheet()
 {
     ui::FileRequest request;
     request.caption = QStringLiteral("Exportar");
@@ -23,7 +23,7 @@ void TF_REstoqueGeral::exportSheet(report::Report& report)
     const QString path = ui::prompts().saveFileName(request);
     if (path.isEmpty())
         return;
-    output::Job job{run_->prepared(), module::dataModule().Database1, &report};
+    output::Job job{*run_};
     job.progress = [this](const output::Progress& p) {
         progress_->setText(QString::fromUtf8("Exportando linha %1 de %2 (Esc cancela)").arg(p.done).arg(p.total));
         QApplication::processEvents();

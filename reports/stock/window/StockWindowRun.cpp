@@ -86,8 +86,8 @@ void TF_REstoqueGeral::Imprime_Visualiza(forms::OutputKind kind)
         outcome = cancellable([&] { return runReport(f, runState_, environment); });
     }
     // The run may have rewritten these (the age from the period's start, a blank warehouse).
-    EdtDiasEstoqueFim->setText(f.EdtDiasEstoqueFim);
-    Edt_Almoxarifado->setText(f.Edt_Almoxarifado);
+    EdtDiasEstoqueFim->setText(f.EdtDiasEstoqueFim.text());
+    Edt_Almoxarifado->setText(f.Edt_Almoxarifado.text());
 
     if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
         mensagem(messageType(refusal->box), refusal->message);
@@ -134,7 +134,7 @@ void TF_REstoqueGeral::output(forms::OutputKind kind)
     const Generating generating(*this, QString::fromUtf8("Gerando o relatório (Esc cancela)"));
     cancellable([&] {
         if (kind == forms::OutputKind::Export)
-            exportSheet(report);
+            exportSheet();
         else
             report.print();
         return 0;

@@ -109,7 +109,7 @@ Pages pdfPages(const QString& path)
                                          << expected.mid(from, 80).toStdString();
 }
 
-const std::pair<int, const char*> kTypes[] = {{stock::Sintetico, "synthetic"}, {stock::Analitico, "analytic"}};
+const std::pair<stock::TipoRelatorio, const char*> kTypes[] = {{stock::Sintetico, "synthetic"}, {stock::Analitico, "analytic"}};
 
 // The program's name of every break, in the order of breakAt.
 QStringList breakNames(const QProcessEnvironment& env)
@@ -131,7 +131,7 @@ protected:
     }
 
     // Runs the program on the database at path and compares its PDF with the preview of the same filters.
-    void expectSamePages(const QString& path, stock::Break quebra, int tipo, const char* type)
+    void expectSamePages(const QString& path, stock::Break quebra, stock::TipoRelatorio tipo, const char* type)
     {
         const QString name = names[int(quebra)];
         SCOPED_TRACE(name.toStdString() + " " + type);

@@ -262,6 +262,40 @@ TEST_F(Run, RewritesTheFieldsItOwnsAndResolvesTheLine)
     EXPECT_THROW(run(f), std::exception);
 }
 
+// A code or number field is read once, as it comes in; a text that is no
+// number is refused with the conversion's message where the run first needs
+// the value, and not at all in a field this run does not read.
+TEST_F(Run, AFieldThatIsNoNumberIsRefusedOnlyWhereTheRunReadsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StockFilters&)> fill;
+        const char* error; // empty: the run goes on to the report
+    };
+    const Case cases[] = {
+        {"contract", [](StockFilters& f) { f.edContrato = "12a"; }, "'12a' is not a valid integer value"},
+        {"company", [](StockFilters& f) { f.edt_empresa = " "; }, "' ' is not a valid integer value"},
+        {"stock age", [](StockFilters& f) { f.EdtDiasEstoqueIni = "x"; }, "'x' is not a valid floating point value"},
+        {"address of another break", [](StockFilters& f) { f.Edt_Endereco = "abc"; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockFilters f;
+        f.cmbQuebra = Break::Linha;
+        c.fill(f);
+        if (*c.error) {
+            try {
+                run(f);
+                ADD_FAILURE() << "no error";
+            } catch (const ConversionError& e) {
+                EXPECT_STREQ(e.what(), c.error);
+            }
+        } else {
+            EXPECT_NO_THROW(run(f));
+        }
+    }
+}
+
 TEST_F(Run, PreparesTheVariantWithTheListsOfTheReportType)
 {
     StockFilters f;

@@ -19,7 +19,7 @@ using stock::Break;
 
 namespace {
 
-stock::StockFilters filters(Break quebra, int tipo = stock::Sintetico, bool agrupar = false)
+stock::StockFilters filters(Break quebra, stock::TipoRelatorio tipo = stock::Sintetico, bool agrupar = false)
 {
     stock::StockFilters f;
     f.cmbQuebra = quebra;
@@ -79,7 +79,7 @@ struct ListCase {
     const char* name;
     stock::Layout layout;
     Break quebra;
-    int tipo;
+    stock::TipoRelatorio tipo;
     bool agrupar;
     QString extra;
     int etiquetas;      // times "Etiquetas" prints over two rows
@@ -223,7 +223,7 @@ TEST(GridLayouts, SupplierSubtotalsAndSuppressedRepeatsBelongToTheSyntheticType)
         return r;
     };
     const QList<StockRow> rows{rowOf("7", 1.5, 7), rowOf("7", 2.25, 7), rowOf("8", 4, 8)};
-    for (int tipo : {stock::Sintetico, stock::Analitico}) {
+    for (stock::TipoRelatorio tipo : {stock::Sintetico, stock::Analitico}) {
         ScriptedRun run(stock::Layout::DataFornecedor, filters(Break::DataFornecedor, tipo));
         run.setMain(stockRows(rows));
         auto report = generate(run);

@@ -22,7 +22,7 @@ namespace {
 
 struct LayoutCase {
     Break quebra;
-    int tipo;
+    stock::TipoRelatorio tipo;
     bool agrupar;
 };
 
@@ -66,7 +66,7 @@ QString diasEstoqueCaption(Break quebra)
     }
 }
 
-QString title(Break quebra, int tipo)
+QString title(Break quebra, stock::TipoRelatorio tipo)
 {
     return QString::fromUtf8(titleOf(quebra))
         + (tipo == stock::Analitico ? QString::fromUtf8(" (Analítico)") : QString::fromUtf8(" (Sintético)"));

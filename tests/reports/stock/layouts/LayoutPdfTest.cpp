@@ -27,7 +27,7 @@ QString run(const QString& program, const QStringList& args)
 
 struct PdfCase {
     Break quebra;
-    int tipo;
+    stock::TipoRelatorio tipo;
     const char* layout;
     const char* text; // a text of the first page
 };
@@ -41,10 +41,10 @@ TEST_P(LayoutPdf, HoldsThePageTextsWithEmbeddedFonts)
     const PdfCase& c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(c.layout));
-    auto prepared = openFixtureRun(filtersFor(c.quebra, c.tipo, true));
-    ASSERT_EQ(prepared->layoutName(), c.layout);
+    stock::StockRun stockRun(openFixtureRun(filtersFor(c.quebra, c.tipo, true)), Fixture::get().stand.database());
+    ASSERT_EQ(stockRun.prepared().layoutName(), c.layout);
     int pages = 0;
-    stock::output::Job job{*prepared, Fixture::get().stand.database()};
+    stock::output::Job job{stockRun};
     job.progress = [&pages](const stock::output::Progress& p) {
         pages = p.done;
         return true;

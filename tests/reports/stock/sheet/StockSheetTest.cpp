@@ -29,7 +29,7 @@ namespace {
 
 struct SheetCase {
     Break quebra;
-    int tipo;
+    stock::TipoRelatorio tipo;
     bool agrupar;
 };
 
@@ -62,10 +62,11 @@ TEST_P(StockSheet, StructureAndTotalsFollowTheReport)
 {
     const SheetCase c = GetParam();
     const stock::StockFilters filters = filtersFor(c.quebra, c.tipo, c.agrupar);
-    std::unique_ptr<stock::PreparedReport> prepared = openFixtureRun(filters);
     db::Database& database = Fixture::get().stand.database();
+    stock::StockRun run(openFixtureRun(filters), database);
+    stock::PreparedReport* prepared = &run.prepared();
     const QString path = dir.filePath("estoque.xlsx");
-    stock::output::Job job{*prepared, database};
+    stock::output::Job job{run};
     ASSERT_TRUE(stock::output::writeReport(*stock::output::formatNamed("xlsx"), job, path));
 
     // What the layout says the sheet must hold.

@@ -67,14 +67,14 @@ PlantCodes PlantCodes::load(sqlite3* db)
 Reading readFilters(const stock::StockFilters& f, const PlantCodes& codes)
 {
     Reading r;
-    r.empresa = code(f.edt_empresa);
-    const QString line = f.edLinha.trimmed();
+    r.empresa = code(f.edt_empresa.text());
+    const QString line = f.edLinha.text().trimmed();
     r.linha = line.isEmpty() || line == QLatin1String("0") ? 0 : codes.lineByCode.value(line, -999);
-    r.contrato = code(f.edContrato);
-    r.camara = code(f.edCamara);
-    r.almoxarifado = code(f.Edt_Almoxarifado);
-    r.conservacao = code(f.edtConservacao);
-    r.produto = f.EdtProduto.trimmed().toDouble();
+    r.contrato = code(f.edContrato.text());
+    r.camara = code(f.edCamara.text());
+    r.almoxarifado = code(f.Edt_Almoxarifado.text());
+    r.conservacao = code(f.edtConservacao.text());
+    r.produto = f.EdtProduto.text().trimmed().toDouble();
     r.periodo = period(f.Chk_Periodo, f.DT_Inicial, f.DT_Final);
     r.embalagem = period(f.chk_dataEmbalagem, f.DT_EmbalagemInicio, f.DT_EmbalagemFim);
     r.disponivelVenda = f.chkListarSomenteCaixasDisponivel;
@@ -84,7 +84,7 @@ Reading readFilters(const stock::StockFilters& f, const PlantCodes& codes)
     if (!kinds.isEmpty())
         r.especies = kinds;
     if (f.ckbMixProduto) {
-        const qint64 mix = code(f.edtMixProduto);
+        const qint64 mix = code(f.edtMixProduto.text());
         QList<qint64> items;
         for (auto it = codes.mixItems.begin(); it != codes.mixItems.end(); ++it)
             if (mix == 0 || it.key() == mix)
@@ -97,8 +97,8 @@ Reading readFilters(const stock::StockFilters& f, const PlantCodes& codes)
     r.desossa = f.chkDesossa;
     r.miudo = f.chkMiudos;
     r.subProduto = f.chkSubProduto;
-    r.diaIni = code(f.EdtDiasEstoqueIni);
-    r.diaFim = code(f.EdtDiasEstoqueFim);
+    r.diaIni = code(f.EdtDiasEstoqueIni.text());
+    r.diaFim = code(f.EdtDiasEstoqueFim.text());
     r.producaoBloqueada = f.grpbxProducaoBloqueada;
     r.quebra = stock::breakIndex(f.cmbQuebra);
     r.ordemAlfabetica = f.rgOrdenacao != stock::OrdemCodigo;

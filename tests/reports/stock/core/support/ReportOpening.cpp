@@ -13,7 +13,7 @@ namespace stocktest {
 stock::RunState runState(db::Database& database, const stock::StockFilters& f)
 {
     stock::RunState state;
-    const QString line = f.edLinha.trimmed();
+    const QString line = f.edLinha.text().trimmed();
     if (!line.isEmpty() && line != QLatin1String("0"))
         state.v_sequencialLinha = module::ValorCampo(database, QStringLiteral("VORNA_VEN.LINHA"),
                                                      QStringLiteral("SEQUENCIAL_LINHA"), QStringLiteral("CODIGO_LINHA"),

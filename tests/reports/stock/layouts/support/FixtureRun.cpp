@@ -4,7 +4,7 @@
 
 namespace layouttest {
 
-stock::StockFilters filtersFor(stock::Break quebra, int tipoRelatorio, bool agrupar)
+stock::StockFilters filtersFor(stock::Break quebra, stock::TipoRelatorio tipoRelatorio, bool agrupar)
 {
     stock::StockFilters f;
     f.cmbQuebra = quebra;

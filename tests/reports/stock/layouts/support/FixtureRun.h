@@ -9,7 +9,7 @@
 namespace layouttest {
 
 // The filters of a break with nothing else set, as the window starts.
-stock::StockFilters filtersFor(stock::Break quebra, int tipoRelatorio = stock::Sintetico, bool agrupar = false);
+stock::StockFilters filtersFor(stock::Break quebra, stock::TipoRelatorio tipoRelatorio = stock::Sintetico, bool agrupar = false);
 // The variant of the filters' break, open on the fixture (the run state as a run without lists leaves it).
 std::unique_ptr<stock::PreparedReport> openFixtureRun(const stock::StockFilters& filters);
 // The same on another stand-in database.
