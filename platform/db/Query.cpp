@@ -7,6 +7,7 @@
 #include "platform/db/WipeText.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -218,6 +219,28 @@ void Query::ensurePrepared(Database& database)
 {
     if (prepared_ && preparedText_ == parsed_.text && registeredWith_ == &database)
         return;
+    if (prepared_ && registeredWith_ == &database && !secret_) {
+        // A query that switches among a few texts (a label list re-opened
+        // per summary row, with or without its contract or chamber block)
+        // keeps the statement of each and binds it again.
+        stopFetching();
+        spare_.insert(spare_.begin(), {std::move(preparedText_), std::move(*prepared_)});
+        prepared_.reset();
+        preparedText_.clear();
+        const auto kept = std::find_if(spare_.begin(), spare_.end(),
+                                       [this](const SpareStatement& s) { return s.text == parsed_.text; });
+        if (kept != spare_.end()) {
+            prepared_ = std::move(kept->statement);
+            preparedText_ = std::move(kept->text);
+            spare_.erase(kept);
+        } else {
+            if (spare_.size() > kSpareStatements)
+                spare_.pop_back();
+            prepared_ = database.connection().prepare(parsed_.text);
+            preparedText_ = parsed_.text;
+        }
+        return;
+    }
     releaseStatements();
     prepared_ = database.connection().prepare(parsed_.text);
     preparedText_ = parsed_.text;
@@ -228,6 +251,7 @@ void Query::ensurePrepared(Database& database)
 void Query::releaseStatements()
 {
     stopFetching();
+    spare_.clear();
     prepared_.reset();
     preparedText_.clear();
     if (registeredWith_)
@@ -239,6 +263,7 @@ void Query::forgetDatabase()
 {
     fetching_ = nullptr;
     open_ = false;
+    spare_.clear();
     prepared_.reset();
     registeredWith_ = nullptr;
     if (database_ && database_ == resolveDatabase())

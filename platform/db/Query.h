@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace db {
 
@@ -137,6 +138,13 @@ private:
 
     std::optional<PreparedStatement> prepared_;
     QString preparedText_;
+    // The statements of the texts this query held before, newest first.
+    struct SpareStatement {
+        QString text;
+        PreparedStatement statement;
+    };
+    static constexpr std::size_t kSpareStatements = 4;
+    std::vector<SpareStatement> spare_;
     bool secret_ = false;
 
     bool open_ = false;

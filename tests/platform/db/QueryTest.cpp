@@ -386,6 +386,47 @@ TEST_F(QueryTest, StatementIsPreparedOnceWhileTheTextStands)
     EXPECT_EQ(sqlite3_next_stmt(handle, nullptr), nullptr) << "closing the database frees every statement";
 }
 
+TEST_F(QueryTest, AQuerySwitchingAmongAFewTextsKeepsTheStatementOfEach)
+{
+    // A label list re-opened per summary row switches its text among a few
+    // forms; each keeps its statement and is bound again, never prepared again.
+    db::Query q(&database);
+    const QString both = "select count(*) from t where id >= :low and id <= :high";
+    const QString low = "select count(*) from t where id >= :low";
+    for (int round = 0; round < 3; ++round) {
+        q.setText(both);
+        q.setInteger("low", 1);
+        q.setInteger("high", 2);
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 2);
+        q.setText(low);
+        q.setInteger("low", 3);
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 1);
+    }
+    auto statements = [this] {
+        std::vector<int> runs;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+            runs.push_back(sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0));
+        return runs;
+    };
+    EXPECT_EQ(statements(), (std::vector<int>{3, 3}));
+
+    // Only the few latest are kept: a query walking many texts does not hoard them.
+    for (int n = 0; n < 20; ++n) {
+        q.setText(QStringLiteral("select %1 from t where id = :id").arg(n));
+        q.setInteger("id", 1);
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), n);
+    }
+    EXPECT_LE(statements().size(), 5u);
+    q.clearText();
+    q.setText("select 1");
+    q.close();
+    database.close();
+    EXPECT_TRUE(statements().empty());
+}
+
 TEST_F(QueryTest, FailingPreparesLeaveNoStatementBehind)
 {
     for (const char* bad : {"select * from missing", "selec 1", "select 1; select 2", ""}) {
