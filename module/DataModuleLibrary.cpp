@@ -68,28 +68,7 @@ QString TDataModule_Library::CarregaParametrosSessao()
 
 void TDataModule_Library::Database1AfterConnect(db::Database& database)
 {
-    {
-        // The password reaches only the statement; errors about it show the
-        // statement without it. Our copies are wiped on every path out.
-        const SecretScope secretScope;
-        auto password = rolePassword();
-        if (!password)
-            throw db::DbError(0, QStringLiteral("The role password of the installation is not set "
-                                                "(EST03_ROLE_PASSWORD or ~/.config/est03/est03.conf)"));
-        QString statement;
-        const auto wipe = qScopeGuard([&] {
-            wipeSecret(*password);
-            wipeSecret(statement);
-        });
-        // Quoted, so that any letters, digits and signs pass as they are.
-        if (password->contains(u'"'))
-            throw db::DbError(0, QStringLiteral("The role password of the installation may not hold a double quote"));
-        statement = QStringLiteral("SET ROLE VORNA_USER IDENTIFIED BY \"") + *password + u'"';
-        db::Query q(&database);
-        q.setSecretText(true);
-        q.setText(statement);
-        q.exec();
-    } // the query wipes its copies, then the guard wipes ours
+    takeModuleRole(database, true);
     {
         db::Query q(&database);
         q.setText(QStringLiteral("BEGIN VORNA.SET_NLS_PARAMETERS; END;"));

@@ -1,9 +1,12 @@
 #include "module/data/RolePassword.h"
 
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/WipeText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <cstring>
 #include <fcntl.h>
@@ -93,5 +96,33 @@ SecretScope::~SecretScope()
     if (previous_ > 0 && !qEnvironmentVariableIsSet(kVariable))
         prctl(PR_SET_DUMPABLE, previous_, 0, 0, 0);
 }
+
+void takeModuleRole(db::Database& database, bool passwordRequired)
+{
+    const SecretScope secretScope;
+    auto password = rolePassword();
+    if (!password) {
+        if (passwordRequired)
+            throw db::DbError(0, QStringLiteral("The role password of the installation is not set "
+                                                "(EST03_ROLE_PASSWORD or ~/.config/est03/est03.conf)"));
+        db::Query q(&database);
+        q.setText(QStringLiteral("SET ROLE VORNA_USER"));
+        q.exec();
+        return;
+    }
+    QString statement;
+    const auto wipe = qScopeGuard([&] {
+        wipeSecret(*password);
+        wipeSecret(statement);
+    });
+    // Quoted, so that any letters, digits and signs pass as they are.
+    if (password->contains(u'"'))
+        throw db::DbError(0, QStringLiteral("The role password of the installation may not hold a double quote"));
+    statement = QStringLiteral("SET ROLE VORNA_USER IDENTIFIED BY \"") + *password + u'"';
+    db::Query q(&database);
+    q.setSecretText(true);
+    q.setText(statement);
+    q.exec();
+} // the query wipes its copies, then the guard wipes ours
 
 } // namespace module

@@ -8,9 +8,21 @@
 #include <QString>
 #include <optional>
 
+namespace db {
+class Database;
+}
+
 namespace module {
 
 std::optional<QString> rolePassword();
+
+// Takes the module's role on the connection with the installation's role
+// password. The password reaches only the statement, which the query keeps
+// as secret text (bound, never in a trace or an error), and every copy is
+// wiped on every path out. Without a password the role is taken as the
+// login's own (a server that admits it by membership); where the password
+// is required its absence is an error.
+void takeModuleRole(db::Database& database, bool passwordRequired);
 
 // Overwrites the text's characters before releasing it, so that the freed
 // memory holds no copy; a text shared with another owner is only released.

@@ -33,18 +33,7 @@ Connection::Connection(const QString& database, const QString& user, std::option
     // On a server the login's own authentication admits the session and the
     // server checks that it may take the role; the embedded file checks the
     // installation's role password instead.
-    const auto password = module::rolePassword();
-    if (!password && !onServer)
-        throw db::DbError(0, QStringLiteral("The role password of the installation is not set "
-                                            "(EST03_ROLE_PASSWORD or ~/.config/est03/est03.conf)"));
-    if (password && password->contains(u'"'))
-        throw db::DbError(0, QStringLiteral("The role password of the installation may not hold a double quote"));
-    {
-        db::Query q(database_.get());
-        q.setText(password ? QStringLiteral("SET ROLE VORNA_USER IDENTIFIED BY \"") + *password + u'"'
-                           : QStringLiteral("SET ROLE VORNA_USER"));
-        q.exec();
-    }
+    module::takeModuleRole(*database_, !onServer);
     {
         db::Query q(database_.get());
         q.setText(QStringLiteral("BEGIN VORNA.SET_NLS_PARAMETERS; END;"));
