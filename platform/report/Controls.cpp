@@ -42,7 +42,8 @@ QString DBText::text(Pipeline& pipeline, bool* number) const
     if (dateValue && v.isNumeric()) {
         if (displayFormat.isEmpty())
             return f.displayText();
-        return formatDateTime(db::dateTimeFromDayNumber(v.toDayNumber()), displayFormat);
+        const db::DayParts day = db::dayPartsFromDayNumber(v.toDayNumber());
+        return formatDateTime(day.date, day.time, displayFormat);
     }
     if (!displayFormat.isEmpty() && v.isNumeric())
         return formatNumber(v.toFloat(), displayFormat, db::FormatSettings::current().locale);

@@ -113,7 +113,7 @@ bool isDateFormat(const QString& format)
     return false;
 }
 
-QString formatDateTime(const QDateTime& value, const QString& format)
+QString formatDateTime(const QDate& d, const QTime& t, const QString& format)
 {
     QString out;
     bool lastWasHour = false;
@@ -124,8 +124,6 @@ QString formatDateTime(const QDateTime& value, const QString& format)
         while (i + run < format.size() && format[i + run].toLower() == c)
             ++run;
         auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-        const QDate d = value.date();
-        const QTime t = value.time();
         switch (c.unicode()) {
         case 'd': out += run >= 2 ? two(d.day()) : QString::number(d.day()); break;
         case 'm':

@@ -11,7 +11,11 @@
 namespace report {
 
 QString formatNumber(double value, const QString& format, const QLocale& locale);
-QString formatDateTime(const QDateTime& value, const QString& format);
+QString formatDateTime(const QDate& date, const QTime& time, const QString& format);
+inline QString formatDateTime(const QDateTime& value, const QString& format)
+{
+    return formatDateTime(value.date(), value.time(), format);
+}
 // Whether a format is a date format rather than a number format.
 bool isDateFormat(const QString& format);
 

@@ -31,10 +31,11 @@ QString number(double v)
 
 QString dateText(double day)
 {
-    const QDateTime t = db::dateTimeFromDayNumber(day);
-    if (t.time() == QTime(0, 0))
-        return t.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const db::DayParts t = db::dayPartsFromDayNumber(day);
+    const QString date = t.date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (t.time == QTime(0, 0))
+        return date;
+    return date + u' ' + t.time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 void writeLine(QIODevice& out, const QStringList& fields)
