@@ -48,6 +48,8 @@ int traceStatement(unsigned type, void* context, void* p, void* x)
         return 0;
     auto* stmt = static_cast<sqlite3_stmt*>(p);
     const char* text = static_cast<const char*>(x);
+    if (session->statementObserver)
+        session->statementObserver(stmt);
     if (session->innerDepth > 0)
         return 0;
     if (stmt == session->clockOwner && text && std::strncmp(text, "-- TRIGGER ", 11) == 0)

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -45,6 +46,10 @@ struct Session {
 
     // Counts top-level statement executions (see the trace hook).
     quint64 statementSerial = 0;
+    // Told of every statement the connection starts, inner ones too. The
+    // session owns the connection's trace hook: whoever wants to watch
+    // statements (a benchmark, a test) sets this instead of a hook of its own.
+    std::function<void(sqlite3_stmt*)> statementObserver;
 
     // What routines called once per row read from tables, kept while the
     // database is unchanged (see refreshCaches).

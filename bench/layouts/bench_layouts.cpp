@@ -11,6 +11,7 @@
 #include "reports/stock/layouts/StockReport.h"
 
 #include "hostdb/HostDatabase.h"
+#include "hostdb/Session.h"
 #include "module/data/QueryHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/FormatSettings.h"
@@ -36,14 +37,12 @@ long peakRssMb()
 }
 
 // Every statement text executed on the handle, with its values in place.
-int traceStatement(unsigned, void* context, void* statement, void*)
+void recordStatement(QStringList& out, sqlite3_stmt* statement)
 {
-    auto* out = static_cast<QStringList*>(context);
-    if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement))) {
-        *out << QString::fromUtf8(sql);
+    if (char* sql = sqlite3_expanded_sql(statement)) {
+        out << QString::fromUtf8(sql);
         sqlite3_free(sql);
     }
-    return 0;
 }
 
 struct Plant {
@@ -84,7 +83,8 @@ struct Shipped {
 Shipped runShipped(Plant& plant, const QString& pdf)
 {
     Shipped out;
-    sqlite3_trace_v2(plant.handle.get(), SQLITE_TRACE_STMT, traceStatement, &out.statements);
+    hostdb::Session* session = hostdb::sessionOf(plant.handle.get());
+    session->statementObserver = [&out](sqlite3_stmt* s) { recordStatement(out.statements, s); };
     QElapsedTimer t;
     t.start();
     stock::RunState state;
@@ -97,7 +97,7 @@ Shipped runShipped(Plant& plant, const QString& pdf)
     };
     stock::output::writeReport(*stock::output::formatNamed("pdf"), job, pdf);
     out.seconds = t.nsecsElapsed() / 1e9;
-    sqlite3_trace_v2(plant.handle.get(), 0, nullptr, nullptr);
+    session->statementObserver = nullptr;
     return out;
 }
 
