@@ -34,7 +34,8 @@ enum class Break {
     Almoxarifado,            // "por Almoxarifado"
     DataFornecedor,          // "por Data de Produção e Fornecedor"
 };
-inline constexpr int kBreakCount = 17;
+// One past the list's last break.
+inline constexpr int kBreakCount = int(Break::DataFornecedor) + 1;
 
 // The list's caption of a break ("por Contrato"); empty for None.
 QString breakCaption(Break quebra);

@@ -101,7 +101,7 @@ const Variant& variantFor(Break quebra)
     return kVariants[std::size_t(index)];
 }
 
-Layout layoutFor(const Variant& variant, int tipoRelatorio)
+Layout layoutFor(const Variant& variant, TipoRelatorio tipoRelatorio)
 {
     if (variant.analyticLayout && tipoRelatorio == Analitico)
         return *variant.analyticLayout;

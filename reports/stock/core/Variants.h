@@ -55,7 +55,7 @@ struct Variant {
 // The row of a break; throws std::out_of_range for Break::None.
 const Variant& variantFor(Break quebra);
 // The layout a variant prints with for a report type (rgTipoRelatorio).
-Layout layoutFor(const Variant& variant, int tipoRelatorio);
+Layout layoutFor(const Variant& variant, TipoRelatorio tipoRelatorio);
 // The statement whose current row keys a label list ("Q_Contrato" for
 // "Q_ContratoAna"); empty for a statement that is no list of a variant.
 QString summaryOfList(const QString& list);

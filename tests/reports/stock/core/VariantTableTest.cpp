@@ -36,7 +36,7 @@ TEST(VariantTable, EveryBreakHasARowNamingCatalogueStatementsAndDesignedLayouts)
         }
         EXPECT_EQ(v.analyticList != nullptr, v.analyticSubReport != nullptr);
         EXPECT_EQ(v.addressedList != nullptr, v.addressedSubReport != nullptr);
-        for (int tipo : {Analitico, Sintetico})
+        for (TipoRelatorio tipo : {Analitico, Sintetico})
             layoutsUsed.insert(int(layoutFor(v, tipo)));
     }
     EXPECT_EQ(layoutsUsed.size(), kLayoutCount) << "a designed layout no break prints";
