@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -23,10 +24,41 @@ namespace {
 db::Value number(double v) { return db::Value::fromFloat(v); }
 db::Value flag(bool v) { return db::Value::fromFloat(v ? 1 : 0); }
 
+// The texts a handler's switches gave before. A label list re-opened under
+// every summary row goes from the same text through the same switches to
+// one of a few texts; each is switched once, and a text handed back
+// unchanged is recognised by its shared storage.
+class SwitchMemo {
+public:
+    template<class Switch>
+    QString switched(const QString& before, const QStringList& off, const QStringList& on, Switch&& doSwitch)
+    {
+        for (const Entry& e : entries_) {
+            const bool same = (e.before.constData() == before.constData() && e.before.size() == before.size())
+                || e.before == before;
+            if (same && e.off == off && e.on == on)
+                return e.after;
+        }
+        if (entries_.size() >= kEntries)
+            entries_.erase(entries_.begin());
+        entries_.push_back({before, off, on, doSwitch()});
+        return entries_.back().after;
+    }
+
+private:
+    struct Entry {
+        QString before;
+        QStringList off, on;
+        QString after;
+    };
+    static constexpr std::size_t kEntries = 8;
+    std::vector<Entry> entries_;
+};
+
 class Open {
 public:
-    Open(db::Query& query, const HandlerRow& def, const BindingContext& context)
-        : q(query), def(def), f(*context.filters), s(*context.state), summary(context.summary)
+    Open(db::Query& query, const HandlerRow& def, const BindingContext& context, SwitchMemo& memo)
+        : q(query), def(def), f(*context.filters), s(*context.state), summary(context.summary), memo_(memo)
     {
     }
 
@@ -40,8 +72,10 @@ public:
     void apply()
     {
         const QString before = q.text();
-        const QString after = module::switchBlocks(module::switchBlocks(before, offList, false), onList, true);
-        if (after != before)
+        const QString after = memo_.switched(before, offList, onList, [&] {
+            return module::switchBlocks(module::switchBlocks(before, offList, false), onList, true);
+        });
+        if (after.constData() != before.constData() && after != before)
             q.setText(after);
         for (const auto& [name, value] : binds)
             q.setParam(name, value);
@@ -204,6 +238,7 @@ public:
     const db::Query* summary;
     QStringList offList, onList;
     std::vector<std::pair<QString, db::Value>> binds;
+    SwitchMemo& memo_;
 };
 
 void summaryHandler(Open& o)
@@ -380,11 +415,11 @@ void selfBoundHandler(Open& o)
     o.inStockOnly();
 }
 
-void runHandler(db::Query& query, const HandlerRow& def, const BindingContext& context)
+void runHandler(db::Query& query, const HandlerRow& def, const BindingContext& context, SwitchMemo& memo)
 {
     if (!context.filters || !context.state)
         throw std::logic_error(std::string(def.statement) + ": opened without filters");
-    Open o(query, def, context);
+    Open o(query, def, context, memo);
     switch (def.shape) {
     case Shape::Summary: summaryHandler(o); break;
     case Shape::AnalyticList:
@@ -405,7 +440,8 @@ std::function<void(db::Query&)> beforeOpenHandler(const QString& name, const Bin
     const HandlerRow* def = handlerRowByHandlerName(name);
     if (!def)
         throw std::invalid_argument("Unknown before-open handler: " + name.toStdString());
-    return [def, context](db::Query& q) { runHandler(q, *def, context); };
+    auto memo = std::make_shared<SwitchMemo>();
+    return [def, context, memo](db::Query& q) { runHandler(q, *def, context, *memo); };
 }
 
 void prepareStatement(db::Query& query, const QString& statement, const BindingContext& context)
