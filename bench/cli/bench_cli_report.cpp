@@ -15,10 +15,16 @@
 // nothing, so the ratio is the price of the adapter, the statements, the
 // band engine and the layout over reading and drawing alone.
 //
+// Every run of est03-report on a file checks the installation's role
+// password once (PBKDF2, as strong as the installation keeps it). That check
+// is a fixed cost of the connection, not of the report: it is measured apart
+// on the same plant and the last column gives the ratio without it.
+//
 // Plants are kept between runs in EST03_BENCH_CACHE (default /tmp/est03-bench),
 // shared with the statement benchmark.
 #include "bench/plants/CachedPlant.h"
 #include "hostdb/HostDatabase.h"
+#include "hostdb/SqliteUtil.h"
 #include "platform/db/RuntimeDir.h"
 
 #include <QCoreApplication>
@@ -32,6 +38,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -150,6 +157,22 @@ struct ReportCase {
 
 } // namespace
 
+// The role check as est03-report's connection makes it, median of three.
+double roleCheckSeconds(const QString& plant)
+{
+    hostdb::SqliteHandle conn = hostdb::openDatabase(plant);
+    hostdb::Statement check(conn.get(), QStringLiteral("SELECT host_set_role('VORNA_USER', ?)"));
+    std::vector<double> seconds;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        check.bind(1, QString::fromLatin1(kPassword)).run();
+        seconds.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[1];
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 5 && qstrcmp(argv[1], "--raw") == 0) {
@@ -172,10 +195,11 @@ int main(int argc, char** argv)
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("report.pdf"));
     const QString floorPdf = out.filePath(QStringLiteral("floor.pdf"));
-    std::printf("%-20s %9s %8s %6s %8s %9s %9s | %8s %9s %6s\n", "report", "labels", "wall s", "pages", "pages/s",
-                "peak MiB", "anon MiB", "floor s", "floor MiB", "ratio");
+    std::printf("%-20s %9s %8s %6s %8s %9s %9s | %8s %9s %6s | %7s %9s\n", "report", "labels", "wall s", "pages",
+                "pages/s", "peak MiB", "anon MiB", "floor s", "floor MiB", "ratio", "role s", "w/o role");
     for (qint64 labels : sizes) {
         const QString plant = benchplant::cachedPlant(labels, QString::fromLatin1(kPassword));
+        const double role = roleCheckSeconds(plant);
         for (const ReportCase& c : cases) {
             const ChildRun report = runChild(QStringLiteral(EST03_REPORT_PATH),
                                               QStringList{"--db", plant, "-o", pdf, "--quiet"} + c.arguments);
@@ -186,9 +210,10 @@ int main(int argc, char** argv)
             }
             const ChildRun floor = runChild(QCoreApplication::applicationFilePath(),
                                             {QStringLiteral("--raw"), plant, QString::number(pages), floorPdf});
-            std::printf("%-20s %9lld %8.2f %6d %8.1f %9.1f %9.1f | %8.2f %9.1f %6.2f\n", c.title,
+            std::printf("%-20s %9lld %8.2f %6d %8.1f %9.1f %9.1f | %8.2f %9.1f %6.2f | %7.2f %9.2f\n", c.title,
                         static_cast<long long>(labels), report.seconds, pages, pages / report.seconds, report.peakRssMiB,
-                        report.peakAnonMiB, floor.seconds, floor.peakRssMiB, report.seconds / floor.seconds);
+                        report.peakAnonMiB, floor.seconds, floor.peakRssMiB, report.seconds / floor.seconds, role,
+                        (report.seconds - role) / floor.seconds);
             std::fflush(stdout);
         }
     }
