@@ -160,7 +160,7 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     c.edtDataBase = new DateField(p, QStringLiteral("edtDataBase"));
     c.edtDataBase->setEnabled(false);
     g->addWidget(c.ckbDataBase, r, 0, Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(row(p, {c.edtDataBase}), r++, 1, 1, 3);
+    g->addWidget(row(p, {c.edtDataBase, c.edtDataBase->calendarButton()}), r++, 1, 1, 3);
 
     c.Chk_Periodo = check(p, "Chk_Periodo", "Data Produção");
     c.DT_Inicial = new DateField(p, QStringLiteral("DT_Inicial"));
@@ -168,7 +168,8 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     c.DT_Inicial->setEnabled(false);
     c.DT_Final->setEnabled(false);
     g->addWidget(c.Chk_Periodo, r, 0, Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(row(p, {c.DT_Inicial, new QLabel(QStringLiteral("a")), c.DT_Final}), r++, 1, 1, 3);
+    g->addWidget(row(p, {c.DT_Inicial, c.DT_Inicial->calendarButton(), new QLabel(QStringLiteral("a")), c.DT_Final,
+                        c.DT_Final->calendarButton()}), r++, 1, 1, 3);
 
     c.chk_dataEmbalagem = check(p, "chk_dataEmbalagem", "Data Embalagem");
     c.DT_EmbalagemInicio = new DateField(p, QStringLiteral("DT_EmbalagemInicio"));
@@ -176,7 +177,8 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     c.DT_EmbalagemInicio->setEnabled(false);
     c.DT_EmbalagemFim->setEnabled(false);
     g->addWidget(c.chk_dataEmbalagem, r, 0, Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(row(p, {c.DT_EmbalagemInicio, new QLabel(QStringLiteral("a")), c.DT_EmbalagemFim}), r++, 1, 1, 3);
+    g->addWidget(row(p, {c.DT_EmbalagemInicio, c.DT_EmbalagemInicio->calendarButton(), new QLabel(QStringLiteral("a")),
+                        c.DT_EmbalagemFim, c.DT_EmbalagemFim->calendarButton()}), r++, 1, 1, 3);
 
     c.EdtDiasEstoqueIni = edit(p, "EdtDiasEstoqueIni", Input::DigitsAndMinus, 6);
     c.EdtDiasEstoqueFim = edit(p, "EdtDiasEstoqueFim", Input::DigitsAndMinus, 6);

@@ -1,6 +1,8 @@
 // The panel's small controls.
 #include "reports/stock/window/PanelWidgets.h"
 
+#include "reports/stock/window/DatePopup.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -51,6 +53,49 @@ DateField::DateField(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
     setObjectName(name);
     setInputMask(QStringLiteral("99/99/9999;_"));
+    calendarButton_ = new QToolButton(parent);
+    calendarButton_->setObjectName(name + QStringLiteral("_calendario"));
+    calendarButton_->setIcon(calendarIcon());
+    calendarButton_->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
+    calendarButton_->setFocusPolicy(Qt::NoFocus);
+    calendarButton_->setEnabled(isEnabled());
+    connect(calendarButton_, &QToolButton::clicked, this, &DateField::openCalendar);
+}
+
+void DateField::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        calendarButton_->setEnabled(isEnabled());
+    QLineEdit::changeEvent(event);
+}
+
+void DateField::openCalendar()
+{
+    if (!isEnabled() || isReadOnly())
+        return;
+    if (!popup_)
+        popup_ = new DatePopup(this, [this](const QDate& day) { enter(day); });
+    setFocus(Qt::PopupFocusReason);
+    popup_->open(date().value_or(QDate::currentDate()));
+}
+
+void DateField::enter(const QDate& day)
+{
+    // The day goes in as keys would put it: through the mask, marking the
+    // field edited, so that whatever watches typing sees the same.
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    insert(day.toString(QStringLiteral("ddMMyyyy")));
+}
+
+void DateField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+        openCalendar();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 std::optional<QDate> DateField::date() const

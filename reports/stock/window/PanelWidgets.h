@@ -27,8 +27,12 @@ QToolButton* lookupButton(QWidget* parent, const QString& name);
 // The bold navy description label to the right of a lookup button.
 QLabel* descriptionLabel(QWidget* parent, const QString& name, const QString& text = {});
 
+class DatePopup;
+
 // A date typed through the mask dd/mm/yyyy; empty until a whole valid date
-// is typed.
+// is typed. Its calendar button (placed beside it by the panel), or
+// Alt+Down, drops a calendar down; the day picked there is entered as if
+// typed.
 class DateField : public QLineEdit {
     Q_OBJECT
 public:
@@ -36,6 +40,22 @@ public:
     std::optional<QDate> date() const;
     void setDate(const std::optional<QDate>& date);
     QSize sizeHint() const override;
+    // Opens the calendar on the field's date, or on today while it has none.
+    void openCalendar();
+    // The calendar, while one has been opened; null before.
+    DatePopup* calendarPopup() const { return popup_; }
+    // Enabled with the field; it takes no focus, so Tab skips it.
+    QToolButton* calendarButton() const { return calendarButton_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void enter(const QDate& day);
+
+    QToolButton* calendarButton_;
+    DatePopup* popup_ = nullptr;
 };
 
 // A list of values, one a line. Enter does not make a new line: it moves

@@ -6,9 +6,11 @@
 #include "module/data/QueryHelpers.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WindowPlaces.h"
 #include "reports/stock/core/ReportRun.h"
 #include "reports/stock/window/FilterBindings.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
@@ -145,11 +147,39 @@ void TF_REstoqueGeral::keyPressEvent(QKeyEvent* event)
     forms::TF_Print_Form5::keyPressEvent(event);
 }
 
+namespace {
+
+// The places are kept per user of the database; the system's user name
+// stands in when the database does not answer.
+QString placeUser()
+{
+    try {
+        const QString user = module::UsuarioBanco();
+        if (!user.isEmpty())
+            return user;
+    } catch (const std::exception&) {
+    }
+    return qEnvironmentVariable("USER");
+}
+
+} // namespace
+
 void TF_REstoqueGeral::showEvent(QShowEvent* event)
 {
     forms::TF_Print_Form5::showEvent(event);
+    if (!event->spontaneous() && !placeUser_ && isWindow()) {
+        placeUser_ = placeUser();
+        ui::WindowPlaces().restore(*this, *placeUser_);
+    }
     if (!event->spontaneous())
         ui::Application::instance().dispatch([this] { FormShow(); });
+}
+
+void TF_REstoqueGeral::closeEvent(QCloseEvent* event)
+{
+    forms::TF_Print_Form5::closeEvent(event);
+    if (event->isAccepted() && placeUser_ && isWindow())
+        ui::WindowPlaces().remember(*this, *placeUser_);
 }
 
 void TF_REstoqueGeral::FormShow()

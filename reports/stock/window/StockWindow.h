@@ -100,6 +100,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The window's place is remembered for the user on closing.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -139,6 +141,8 @@ private:
     bool generating_ = false;
     bool cancelRequested_ = false;
     QLabel* progress_ = nullptr;
+    // Whose place the window took at its first show; empty before it.
+    std::optional<QString> placeUser_;
 };
 
 } // namespace stock

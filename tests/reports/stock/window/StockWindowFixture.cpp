@@ -5,6 +5,7 @@
 #include "lookup/PesquisaGlobal5.h"
 #include "lookup/PesquisaGlobal5Report.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WindowPlaces.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -15,6 +16,8 @@ namespace stocktest {
 
 void StockWindowTest::SetUp()
 {
+    // The windows' places stay with the test, away from the user's settings.
+    ui::WindowPlaces::setFile(hostDir.filePath(QStringLiteral("windows.conf")));
     module::Factories f;
     f.pesquisaGlobal = [] { return new lookup::TF_PesquisaGlobal; };
     f.pesquisaGlobal2 = [] { return new lookup::TF_PesquisaGlobal2; };
