@@ -10,7 +10,7 @@
 #include "reports/stock/core/ReportRun.h"
 #include "reports/stock/window/FilterBindings.h"
 
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
@@ -175,10 +175,11 @@ void TF_REstoqueGeral::showEvent(QShowEvent* event)
         ui::Application::instance().dispatch([this] { FormShow(); });
 }
 
-void TF_REstoqueGeral::closeEvent(QCloseEvent* event)
+void TF_REstoqueGeral::hideEvent(QHideEvent* event)
 {
-    forms::TF_Print_Form5::closeEvent(event);
-    if (event->isAccepted() && placeUser_ && isWindow())
+    forms::TF_Print_Form5::hideEvent(event);
+    // A spontaneous hide is the window being minimised: it has not gone.
+    if (!event->spontaneous() && placeUser_ && isWindow())
         ui::WindowPlaces().remember(*this, *placeUser_);
 }
 

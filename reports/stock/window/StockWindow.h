@@ -100,8 +100,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // The window's place is remembered for the user on closing.
-    void closeEvent(QCloseEvent* event) override;
+    // The window's place is remembered for the user when it goes away: closed,
+    // or hidden by Esc as a dialog is.
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

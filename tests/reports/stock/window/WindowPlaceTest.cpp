@@ -41,15 +41,26 @@ TEST_F(WindowPlaceTest, FirstOpeningIsCentredOnTheScreen)
 
 TEST_F(WindowPlaceTest, ClosedWindowReopensWhereItWasLeftForThatUserOnly)
 {
-    showWindow();
-    const QPoint corner = screenArea().topLeft() + QPoint(7, 11);
-    window->move(corner);
-    settle();
-    ASSERT_TRUE(window->close());
-    reopen();
-    EXPECT_EQ(window->pos(), corner);
-    EXPECT_EQ(ui::WindowPlaces().saved(module::UsuarioBanco(), window->objectName())->topLeft(), corner);
-    EXPECT_FALSE(ui::WindowPlaces().saved(module::UsuarioBanco() + QStringLiteral("x"), window->objectName()));
+    // Closed by its Sair button, or by Esc, which hides it as a dialog.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Sair", [this] { QTest::mouseClick(window->B_Sair, Qt::LeftButton); }},
+        {"Esc", [this] { QTest::keyClick(window->edt_empresa, Qt::Key_Escape); }},
+    };
+    int step = 0;
+    for (const auto& [way, closeIt] : ways) {
+        SCOPED_TRACE(way);
+        showWindow();
+        const QPoint corner = screenArea().topLeft() + QPoint(5, 4) * ++step; // whole on the screen
+        window->move(corner);
+        settle();
+        closeIt();
+        settle();
+        ASSERT_FALSE(window->isVisible());
+        reopen();
+        EXPECT_EQ(window->pos(), corner);
+        EXPECT_FALSE(ui::WindowPlaces().saved(module::UsuarioBanco() + QStringLiteral("x"), window->objectName()));
+        window->hide();
+    }
 }
 
 TEST_F(WindowPlaceTest, PlaceOffTheScreenIsPulledBackOrForgotten)
