@@ -22,9 +22,29 @@ QFrame* panel(QWidget* parent, const char* name)
     return f;
 }
 
-QLabel* caption(QWidget* parent, const char* text)
+// A label named after its design text, as the translation table finds it:
+// "cap" and the text's letters without accents or spaces.
+QLabel* label(QWidget* parent, const char* text)
 {
     auto* l = new QLabel(u8(text), parent);
+    QString name = QStringLiteral("cap");
+    for (const QChar c : l->text().normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            name += c;
+    l->setObjectName(name);
+    return l;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text)
+{
+    auto* l = new QLabel(u8(text), parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLabel* caption(QWidget* parent, const char* text)
+{
+    QLabel* l = label(parent, text);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -168,7 +188,7 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     c.DT_Inicial->setEnabled(false);
     c.DT_Final->setEnabled(false);
     g->addWidget(c.Chk_Periodo, r, 0, Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(row(p, {c.DT_Inicial, c.DT_Inicial->calendarButton(), new QLabel(QStringLiteral("a")), c.DT_Final,
+    g->addWidget(row(p, {c.DT_Inicial, c.DT_Inicial->calendarButton(), label(p, "capProducaoAte", "a"), c.DT_Final,
                         c.DT_Final->calendarButton()}), r++, 1, 1, 3);
 
     c.chk_dataEmbalagem = check(p, "chk_dataEmbalagem", "Data Embalagem");
@@ -177,13 +197,13 @@ void buildFilters(StockPanelControls& c, QWidget* p, QGridLayout* g)
     c.DT_EmbalagemInicio->setEnabled(false);
     c.DT_EmbalagemFim->setEnabled(false);
     g->addWidget(c.chk_dataEmbalagem, r, 0, Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(row(p, {c.DT_EmbalagemInicio, c.DT_EmbalagemInicio->calendarButton(), new QLabel(QStringLiteral("a")),
+    g->addWidget(row(p, {c.DT_EmbalagemInicio, c.DT_EmbalagemInicio->calendarButton(), label(p, "capEmbalagemAte", "a"),
                         c.DT_EmbalagemFim, c.DT_EmbalagemFim->calendarButton()}), r++, 1, 1, 3);
 
     c.EdtDiasEstoqueIni = edit(p, "EdtDiasEstoqueIni", Input::DigitsAndMinus, 6);
     c.EdtDiasEstoqueFim = edit(p, "EdtDiasEstoqueFim", Input::DigitsAndMinus, 6);
     g->addWidget(caption(p, "Dias Estoque"), r, 0, Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(row(p, {c.EdtDiasEstoqueIni, new QLabel(u8("à")), c.EdtDiasEstoqueFim}), r++, 1, 1, 3);
+    g->addWidget(row(p, {c.EdtDiasEstoqueIni, label(p, "capDiasAte", "à"), c.EdtDiasEstoqueFim}), r++, 1, 1, 3);
 
     c.edtEspecieMovimento = new ListMemo(p, QStringLiteral("edtEspecieMovimento"));
     c.edtEspecieMovimento->setFixedWidth(c.MemoSIF->maximumWidth());
@@ -281,8 +301,8 @@ void buildStockPanel(StockPanelControls& c, QWidget* client)
     c.Edt_CamaraApto = edit(c.Pnl_EstruturaEndereco, "Edt_CamaraApto", Input::Free, 4);
     parts->addWidget(caption(c.Pnl_EstruturaEndereco, "Rua"), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     parts->addWidget(row(c.Pnl_EstruturaEndereco,
-                         {c.Edt_CamaraRua, new QLabel(QStringLiteral("Coluna")), c.Edt_CamaraColuna,
-                          new QLabel(u8("Nível")), c.Edt_CamaraNivel, new QLabel(QStringLiteral("Apto")),
+                         {c.Edt_CamaraRua, label(c.Pnl_EstruturaEndereco, "Coluna"), c.Edt_CamaraColuna,
+                          label(c.Pnl_EstruturaEndereco, "Nível"), c.Edt_CamaraNivel, label(c.Pnl_EstruturaEndereco, "Apto"),
                           c.Edt_CamaraApto}),
                      0, 1, 1, 3);
     address->addWidget(c.Pnl_EstruturaEndereco);

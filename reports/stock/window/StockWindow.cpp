@@ -6,9 +6,12 @@
 #include "module/data/QueryHelpers.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "platform/ui/TranslationTable.h"
 #include "platform/ui/WindowPlaces.h"
 #include "reports/stock/core/ReportRun.h"
 #include "reports/stock/window/FilterBindings.h"
+#include "reports/stock/window/PanelTexts.h"
 
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -24,6 +27,16 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     setObjectName(QStringLiteral("F_REstoqueGeral"));
     setWindowTitle(QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado"));
     buildStockPanel(*this, clientArea());
+    // The panel's texts follow the host's language with the tool bar's.
+    addPanelTexts(*siLang_F_Print_Form5);
+    siLang_F_Print_Form5->apply(siLang_F_Print_Form5->language());
+    translateBreakList(*cmbQuebra, siLang_F_Print_Form5->language());
+    if (module::objects().DataModule_Library)
+        connect(&module::dataModule().siLangDispatcher_Main, &ui::LanguageDispatcher::languageChanged, this,
+                [this](int language) {
+                    translateBreakList(*cmbQuebra, language);
+                    fitToolStrip(); // the tool bar's captions changed with the table
+                });
     // Progress of a report being printed, at the right end of the tool bar.
     progress_ = new QLabel(ToolBar1);
     progress_->setObjectName(QStringLiteral("lblProgresso"));

@@ -3,7 +3,9 @@
 // and a larger one; the tab order of the filter panel.
 #include "tests/reports/stock/window/StockWindowFixture.h"
 
+#include "module/Lifecycle.h"
 #include "module/data/QueryHelpers.h"
+#include "platform/ui/LanguageDispatcher.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -85,10 +87,34 @@ void fillLongTexts(TF_REstoqueGeral& w)
     w.cmbQuebra->setCurrentIndex(breakIndex(Break::DataEmbalagem));
 }
 
-class WindowLayoutTest : public StockWindowTest {};
+class WindowLayoutTest : public StockWindowTest {
+protected:
+    // Checks the shown window in the break panel's three shapes: no address,
+    // an address code, a structured address. tag names its screenshots.
+    void expectNoLayoutProblems(const QString& tag)
+    {
+        fillLongTexts(*window);
+        for (const char* shape : {"plain", "address", "structure"}) {
+            SCOPED_TRACE(shape);
+            const bool addressBreak = qstrcmp(shape, "plain") != 0;
+            window->edCamara->setText(qstrcmp(shape, "structure") == 0 ? QStringLiteral("101") : QStringLiteral("0"));
+            window->cmbQuebra->setCurrentIndex(addressBreak ? breakIndex(Break::CamaraEndereco) : 0);
+            window->cmbQuebraChange();
+            settle();
+            ASSERT_EQ(window->Pnl_EstruturaEndereco->isVisible(), qstrcmp(shape, "structure") == 0);
+            const QStringList problems = layoutProblems(window.get());
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+            if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); !dir.isEmpty())
+                window->grab().save(QStringLiteral("%1/est03-%2-%3.png")
+                                        .arg(QString::fromLocal8Bit(dir), tag, QLatin1String(shape)));
+        }
+    }
+};
 
 TEST_F(WindowLayoutTest, CaptionsAndDefaultsAreThoseOfTheDesign)
 {
+    // The design's texts are the Portuguese ones; the fixture's session is Spanish.
+    module::dataModule().siLangDispatcher_Main.setActiveLanguage(1);
     showWindow();
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado"));
     EXPECT_EQ(window->cmbQuebra->count(), kBreakCount);
@@ -142,25 +168,22 @@ TEST_F(WindowLayoutTest, NothingOverlapsOrClipsAtTwoFontSizes)
             window = std::make_unique<TF_REstoqueGeral>();
         }
         showWindow();
-        fillLongTexts(*window);
-        // The break panel's three shapes: no address, an address code, a structured address.
-        for (const char* shape : {"plain", "address", "structure"}) {
-            const bool addressBreak = qstrcmp(shape, "plain") != 0;
-            window->edCamara->setText(qstrcmp(shape, "structure") == 0 ? QStringLiteral("101") : QStringLiteral("0"));
-            window->cmbQuebra->setCurrentIndex(addressBreak ? breakIndex(Break::CamaraEndereco) : 0);
-            window->cmbQuebraChange();
-            settle();
-            ASSERT_EQ(window->Pnl_EstruturaEndereco->isVisible(), qstrcmp(shape, "structure") == 0);
-            const QStringList problems = layoutProblems(window.get());
-            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
-            if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); !dir.isEmpty())
-                window->grab().save(QStringLiteral("%1/est03-%2-%3.png")
-                                        .arg(QString::fromLocal8Bit(dir))
-                                        .arg(pointSize)
-                                        .arg(QLatin1String(shape)));
-        }
+        expectNoLayoutProblems(QString::number(pointSize));
     }
     QApplication::setFont(original);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(WindowLayoutTest, NothingOverlapsOrClipsInEachLanguage)
+{
+    showWindow();
+    for (int language = 1; language <= ui::LanguageDispatcher::kLanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        module::dataModule().siLangDispatcher_Main.setActiveLanguage(language);
+        settle();
+        expectNoLayoutProblems(QStringLiteral("language%1").arg(language));
+    }
+    module::dataModule().siLangDispatcher_Main.setActiveLanguage(1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
