@@ -53,7 +53,9 @@ DateField::DateField(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
     setObjectName(name);
     setInputMask(QStringLiteral("99/99/9999;_"));
-    calendarButton_ = new QToolButton(parent);
+    // The button is the field's sibling, for the panel's row to place; a
+    // field without a parent keeps it as its own child.
+    calendarButton_ = new QToolButton(parent ? parent : this);
     calendarButton_->setObjectName(name + QStringLiteral("_calendario"));
     calendarButton_->setIcon(calendarIcon());
     calendarButton_->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
