@@ -30,6 +30,8 @@ DatePopup::DatePopup(QWidget* field, std::function<void(const QDate&)> picked)
 
 void DatePopup::open(const QDate& day)
 {
+    // A popup is a window of its own: it does not inherit the field's locale.
+    calendar_->setLocale(field_->locale());
     calendar_->setSelectedDate(day);
     calendar_->setCurrentPage(day.year(), day.month());
     adjustSize();

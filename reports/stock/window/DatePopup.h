@@ -18,7 +18,7 @@ public:
     // picked receives the day chosen by a click, Enter or a double click.
     DatePopup(QWidget* field, std::function<void(const QDate&)> picked);
     // Shows the month of day with day selected, under the field (above it
-    // when the screen has no room below).
+    // when the screen has no room below), in the field's locale.
     void open(const QDate& day);
     QCalendarWidget* calendar() const { return calendar_; }
 

@@ -124,6 +124,15 @@ QStringList breakCaptions(int language)
     return out;
 }
 
+QLocale languageLocale(int language)
+{
+    switch (language) {
+    case 2: return QLocale(QLocale::Spanish);
+    case 3: return QLocale(QLocale::English);
+    default: return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+}
+
 void translateBreakList(QComboBox& list, int language)
 {
     const QStringList captions = breakCaptions(language);

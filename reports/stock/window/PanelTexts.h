@@ -3,6 +3,7 @@
 // break list. Printed reports keep the Portuguese names.
 #pragma once
 
+#include <QLocale>
 #include <QStringList>
 
 class QComboBox;
@@ -17,6 +18,8 @@ namespace stock {
 void addPanelTexts(ui::TranslationTable& table);
 // The break list's captions in a language (1 to 3), in list order.
 QStringList breakCaptions(int language);
+// The locale of a language (1 to 3): the calendars' month and day names.
+QLocale languageLocale(int language);
 // Rewrites the break list's items in a language; the choice stays.
 void translateBreakList(QComboBox& list, int language);
 

@@ -31,10 +31,12 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     addPanelTexts(*siLang_F_Print_Form5);
     siLang_F_Print_Form5->apply(siLang_F_Print_Form5->language());
     translateBreakList(*cmbQuebra, siLang_F_Print_Form5->language());
+    localiseCalendars(siLang_F_Print_Form5->language());
     if (module::objects().DataModule_Library)
         connect(&module::dataModule().siLangDispatcher_Main, &ui::LanguageDispatcher::languageChanged, this,
                 [this](int language) {
                     translateBreakList(*cmbQuebra, language);
+                    localiseCalendars(language);
                     fitToolStrip(); // the tool bar's captions changed with the table
                 });
     // Progress of a report being printed, at the right end of the tool bar.
@@ -56,6 +58,13 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
 }
 
 TF_REstoqueGeral::~TF_REstoqueGeral() = default;
+
+void TF_REstoqueGeral::localiseCalendars(int language)
+{
+    // A date field's calendar takes the field's locale.
+    for (DateField* field : {edtDataBase, DT_Inicial, DT_Final, DT_EmbalagemInicio, DT_EmbalagemFim})
+        field->setLocale(languageLocale(language));
+}
 
 CodeResolver TF_REstoqueGeral::resolver() const { return CodeResolver(module::dataModule().Database1); }
 

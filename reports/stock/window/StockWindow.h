@@ -109,6 +109,8 @@ protected:
 private:
     void connectHandlers();
     void fitToolStrip();
+    // The date fields' calendars name months and days in the language.
+    void localiseCalendars(int language);
     void classClick(ProductClass unchecked);
     void applyPanelState();
     // A code field's text after an exit rule's "empty becomes 0".

@@ -3,6 +3,7 @@
 // the field as it was.
 #include "tests/reports/stock/window/StockWindowFixture.h"
 
+#include "module/Lifecycle.h"
 #include "reports/stock/window/DatePopup.h"
 
 #include <QCalendarWidget>
@@ -142,6 +143,22 @@ TEST_F(DateCalendarTest, EscLeavesTheFieldAsItWas)
         EXPECT_EQ(c.field->date(), value);
         EXPECT_FALSE(c.field->isModified());
         EXPECT_TRUE(window->isVisible()) << "Esc in the calendar must not close the window";
+    }
+}
+
+TEST_F(DateCalendarTest, CalendarNamesMonthsInTheHostsLanguage)
+{
+    const std::pair<int, QLocale::Language> languages[] = {
+        {1, QLocale::Portuguese}, {2, QLocale::Spanish}, {3, QLocale::English}};
+    for (const auto& [language, expected] : languages) {
+        SCOPED_TRACE(language);
+        module::dataModule().siLangDispatcher_Main.setActiveLanguage(language);
+        settle();
+        QCalendarWidget* calendar = openByKeys(window->DT_Final);
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->locale().language(), expected);
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Escape);
+        settle();
     }
 }
 
