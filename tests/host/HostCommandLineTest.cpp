@@ -18,12 +18,16 @@ struct HostRun {
     QString err;
 };
 
-// A bare environment: no display, no platform, no runtime folder.
+// A bare environment: no display, no platform, no runtime folder. The
+// window remembers its place in the user's settings: a folder of the test's
+// own stands for them, so that no run writes the real ones.
 QProcessEnvironment bareEnvironment()
 {
+    static const QTemporaryDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "EST03_ROLE_PASSWORD"})
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     return env;
 }
 

@@ -50,9 +50,14 @@ bool stillLoaded()
     return again != nullptr;
 }
 
+// The window remembers its place in the user's settings: the tests give it
+// a folder of their own, so that no run writes the real ones.
+void useOwnSettings(const QTemporaryDir& dir) { qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit()); }
+
 TEST(PluginLoad, HostDrivesTheExportsInOrder)
 {
     QTemporaryDir dir;
+    useOwnSettings(dir);
     const QString path = dir.filePath("host.db");
     hostdb::CreateOptions options;
     options.settings.rolePassword = QStringLiteral("PLUGIN-TEST-PW");
@@ -110,6 +115,8 @@ TEST(PluginLoad, HostOnAServerHandsOverItsConnection)
     const QString server = pgTestServer();
     if (server.isEmpty())
         return;
+    const QTemporaryDir settings;
+    useOwnSettings(settings);
     const QString password = QStringLiteral("PLUGIN-TEST-PW");
     DroppedRole dropped{server, {}};
     {
