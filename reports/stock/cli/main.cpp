@@ -94,11 +94,12 @@ int run(Options& o)
         Connection connection(o.database, o.user, o.currentCompany);
         const StatementCanceller canceller(connection.database());
         StockFilters& f = o.filters;
-        const auto orZero = [](const Code& code) { return code.ifAny().value_or(0); };
-        if (f.cmbQuebra == Break::CamaraEndereco && orZero(f.Edt_Endereco) != 0) {
+        using lookups::numberOr0;
+        if (f.cmbQuebra == Break::CamaraEndereco && numberOr0(f.Edt_Endereco.text()) != 0) {
             // The address code as the panel resolves it on leaving the field.
             const auto found = CodeResolver(connection.database())
-                                   .endereco(orZero(f.edCamara), orZero(f.Edt_Almoxarifado), orZero(f.Edt_Endereco));
+                                   .endereco(numberOr0(f.edCamara.text()), numberOr0(f.Edt_Almoxarifado.text()),
+                                             numberOr0(f.Edt_Endereco.text()));
             if (!found) {
                 printErr(QStringLiteral("Endereço inválido ou não cadastrado."));
                 return Refused;
