@@ -41,7 +41,7 @@ if(EST03_HELP2MAN AND NOT EST03_SANITIZE)
     set(page ${CMAKE_BINARY_DIR}/packaging/man/${program}.1.gz)
     add_custom_command(OUTPUT ${page}
       COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u EST03_ROLE_PASSWORD
-              ${EST03_HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
+              ${EST03_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
               "--name=${_est03_man_summary_${program}}" --output=${CMAKE_BINARY_DIR}/packaging/man/${program}.1
               $<TARGET_FILE:${program}>
       COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/man/${program}.1
