@@ -1,8 +1,8 @@
 # The Debian package (scripts/package runs cpack on a built tree): the three
 # programs, the module as a private library that est03-host reaches through
 # its RUNPATH (cmake/InstallLayout.cmake), a desktop entry and icon for the
-# window, man pages made from the programs' --help, and est03-report's bash
-# completion.
+# window, man pages made from the programs' --help, est03-report's bash
+# completion and the morning report's systemd user units.
 include(${CMAKE_CURRENT_LIST_DIR}/InstallLayout.cmake)
 set(_est03_packaging ${PROJECT_SOURCE_DIR}/packaging)
 
@@ -22,6 +22,10 @@ endif()
 if(TARGET est03-report)
   install(FILES ${_est03_packaging}/est03-report.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
           RENAME est03-report)
+  # The morning report by mail, for any user to enable (README.md).
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/systemd/est03-morning-report.service
+                ${PROJECT_SOURCE_DIR}/docs/systemd/est03-morning-report.timer
+          DESTINATION lib/systemd/user)
 endif()
 
 # Man pages from --help, run with no display and no database: each program

@@ -3,7 +3,8 @@
 # its programs run with no LD_LIBRARY_PATH, the desktop's start makes a new
 # user's role password and sample database and opens the window on the
 # module the package holds (never the build tree's), and the man pages, the
-# completion and the desktop entry are where the desktop looks for them.
+# completion, the desktop entry and the systemd user units are where the
+# desktop looks for them.
 set -euo pipefail
 src=$1 dir=$2
 fail() { echo "$*" >&2; exit 1; }
@@ -65,5 +66,13 @@ grep -qx "Exec=${start#"$root"}" "$desktop" || fail "the desktop entry does not 
 [ -f "$usr/share/icons/hicolor/scalable/apps/est03-host.svg" ] || fail "no icon"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate refused the desktop entry"
+fi
+# The user units, checked by systemd itself, on the unpacked est03-report.
+if command -v systemd-analyze >/dev/null; then
+  mkdir "$work/units"
+  sed "s|=/usr/bin/|=$usr/bin/|" "$usr/lib/systemd/user/est03-morning-report.service" >"$work/units/est03-morning-report.service"
+  cp "$usr/lib/systemd/user/est03-morning-report.timer" "$work/units/"
+  said=$(systemd-analyze verify --man=no "$work/units/est03-morning-report.service" "$work/units/est03-morning-report.timer" 2>&1) &&
+    [ -z "$said" ] || fail "systemd-analyze verify: $said"
 fi
 echo "package $deb: installs and runs"
