@@ -43,13 +43,17 @@ if(EST03_HELP2MAN AND NOT EST03_SANITIZE)
       continue()
     endif()
     set(page ${CMAKE_BINARY_DIR}/packaging/man/${program}.1.gz)
+    # The sections --help has no place for (files, see also), with this
+    # installation's folders.
+    set(sections ${CMAKE_BINARY_DIR}/packaging/man/${program}.h2m)
+    configure_file(${_est03_packaging}/man/${program}.h2m ${sections} @ONLY)
     add_custom_command(OUTPUT ${page}
       COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u EST03_ROLE_PASSWORD
               ${EST03_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
-              "--name=${_est03_man_summary_${program}}" --output=${CMAKE_BINARY_DIR}/packaging/man/${program}.1
-              $<TARGET_FILE:${program}>
+              "--name=${_est03_man_summary_${program}}" --include=${sections}
+              --output=${CMAKE_BINARY_DIR}/packaging/man/${program}.1 $<TARGET_FILE:${program}>
       COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/man/${program}.1
-      DEPENDS ${program}
+      DEPENDS ${program} ${sections}
       COMMENT "Man page of ${program}"
       VERBATIM)
     list(APPEND _est03_pages ${page})
