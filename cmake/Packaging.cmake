@@ -83,11 +83,13 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
-# The libraries the programs link come from dpkg-shlibdeps; these are what
-# they load or use at run time without linking it: Qt's window-system plugins,
-# the report's font, Qt's own texts in the three languages, the desktop's
-# opener of exported spreadsheets.
+# The libraries the programs link come from dpkg-shlibdeps (the X11 and
+# offscreen platform plugins come with libqt6gui6); these are what they use
+# at run time without linking it: the report's font, Qt's own texts in the
+# three languages, the desktop's opener of exported spreadsheets, and Qt's
+# native Wayland platform (without it the window runs through XWayland).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 include(CPack)
