@@ -22,9 +22,9 @@ CREATE INDEX ix_pre_etiqueta_lote ON vorna_pcp__pre_etiqueta (id_lote_separacao)
 CREATE INDEX ix_registro_lote ON vorna_pec__registro_abate (id_lote_abate);
 CREATE INDEX ix_lote_entrada_estoque ON vorna_pcp__lote_entrada (expedido, cancelado, tipo, data_producao);
 CREATE INDEX ix_lote_entrada_produto ON vorna_pcp__lote_entrada (sequencial_produto, expedido, cancelado, tipo, data_producao);
-CREATE INDEX ix_lote_entrada_produto_ordem ON vorna_pcp__lote_entrada (sequencial_produto, id_ordem_venda, expedido, cancelado);
-CREATE INDEX ix_lote_entrada_produto_camara ON vorna_pcp__lote_entrada (sequencial_produto, id_camara, expedido, cancelado);
-CREATE INDEX ix_lote_entrada_produto_almoxarifado ON vorna_pcp__lote_entrada (sequencial_produto, codigo_almoxarifado, expedido, cancelado);
+CREATE INDEX ix_lote_entrada_produto_ordem ON vorna_pcp__lote_entrada (sequencial_produto, id_ordem_venda, expedido, cancelado, tipo, data_producao);
+CREATE INDEX ix_lote_entrada_produto_camara ON vorna_pcp__lote_entrada (sequencial_produto, id_camara, expedido, cancelado, tipo, data_producao);
+CREATE INDEX ix_lote_entrada_produto_almoxarifado ON vorna_pcp__lote_entrada (sequencial_produto, codigo_almoxarifado, expedido, cancelado, tipo, data_producao);
 CREATE INDEX ix_lote_entrada_camara ON vorna_pcp__lote_entrada (id_camara);
 CREATE INDEX ix_lote_entrada_ordem ON vorna_pcp__lote_entrada (id_ordem_venda);
 CREATE INDEX ix_lote_entrada_almoxarifado ON vorna_pcp__lote_entrada (codigo_almoxarifado, data_producao);

@@ -2,6 +2,7 @@
 #include "platform/sql/Analyzer.h"
 
 #include "platform/sql/Catalog.h"
+#include "platform/sql/DayAges.h"
 #include "platform/sql/FunctionTable.h"
 #include "platform/sql/Nesting.h"
 #include "platform/sql/OuterJoins.h"
@@ -243,8 +244,10 @@ private:
         for (TableRef& t : c.from)
             if (t.on)
                 expr(*t.on, scope);
-        if (c.where)
+        if (c.where) {
             expr(*c.where, scope);
+            rewriteDayAges(c.where, [&](Expr& e) { expr(e, scope); });
+        }
         for (auto& g : c.groupBy)
             expr(*g, scope);
         if (c.having)

@@ -167,6 +167,23 @@ void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultNumber(ctx, roundHalfAway(*v, argc > 1 ? sqlite3_value_int(argv[1]) : 0));
 }
 
+template <double (*whole)(double)>
+void toWhole(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    bool failed = false;
+    const auto v = number(ctx, argv[0], failed);
+    if (failed)
+        return;
+    if (!v) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultNumber(ctx, whole(*v));
+}
+
+double floorOf(double v) { return std::floor(v); }
+double ceilOf(double v) { return std::ceil(v); }
+
 void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const auto args = twoNumbers(ctx, argv);
@@ -209,6 +226,7 @@ void registerNumberFunctions(sqlite3* db, bool& ok)
         {"ora_trunc", 1, truncNumber}, {"ora_trunc", 2, truncNumber},
         {"ora_round", 1, roundNumber}, {"ora_round", 2, roundNumber},
         {"ora_mod", 2, mod}, {"ora_div", 2, divide},
+        {"ora_floor", 1, toWhole<floorOf>}, {"ora_ceil", 1, toWhole<ceilOf>},
     };
     for (const Entry& e : entries)
         ok = ok && registerFunction(db, e.name, e.args, e.fn);
