@@ -5,6 +5,8 @@
 // is damaged or not one of ours is refused, never overwritten.
 #pragma once
 
+#include "reports/stock/core/FilterSetError.h"
+
 #include <QJsonObject>
 #include <QString>
 

@@ -6,21 +6,12 @@
 // before a field existed still opens.
 #pragma once
 
+#include "reports/stock/core/FilterSetError.h"
 #include "reports/stock/core/Filters.h"
 
 #include <QJsonObject>
-#include <stdexcept>
 
 namespace stock {
-
-// Anything wrong with saved filter sets: a damaged or foreign file, a name
-// that is not there, a file that could not be written. The text is for the user.
-class FilterSetError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-    explicit FilterSetError(const QString& text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromUtf8(what()); }
-};
 
 QJsonObject filtersToJson(const StockFilters& f);
 // Throws FilterSetError naming the field that cannot be read.

@@ -1,5 +1,6 @@
 #include "reports/stock/window/FilterBindings.h"
 
+#include "reports/stock/window/PanelTexts.h"
 #include "reports/stock/window/PanelWidgets.h"
 
 #include <QCheckBox>
@@ -22,8 +23,8 @@ void put(QLineEdit* w, const FieldValue<T, parse>& v)
 {
     w->setText(v.text());
 }
-QString get(const QLabel* w) { return w->text(); }
-void put(QLabel* w, const QString& v) { w->setText(v); }
+// A label is a code's description: read as printed, shown in the language.
+QString get(const QLabel* w) { return printedDescription(*w); }
 bool get(const QCheckBox* w) { return w->isChecked(); }
 void put(QCheckBox* w, bool v) { w->setChecked(v); }
 QString get(const QPlainTextEdit* w) { return w->toPlainText(); }
@@ -119,9 +120,22 @@ void readPanel(const StockPanelControls& controls, StockFilters& f)
     f.Pnl_EstruturaEnderecoVisible = !controls.Pnl_EstruturaEndereco->isHidden();
 }
 
-void writePanel(StockPanelControls& controls, const StockFilters& f)
+void writePanel(StockPanelControls& controls, const StockFilters& f, int language)
 {
-    eachBinding([&](const auto& b) { put(controls.*(b.control), f.*(b.field)); });
+    eachBinding([&](const auto& b) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*(controls.*(b.control)))>, QLabel>)
+            showDescription(*(controls.*(b.control)), f.*(b.field), language);
+        else
+            put(controls.*(b.control), f.*(b.field));
+    });
+}
+
+void translateDescriptions(StockPanelControls& controls, int language)
+{
+    eachBinding([&](const auto& b) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*(controls.*(b.control)))>, QLabel>)
+            showDescription(*(controls.*(b.control)), get(controls.*(b.control)), language);
+    });
 }
 
 } // namespace stock

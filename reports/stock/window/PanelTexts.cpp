@@ -4,6 +4,7 @@
 #include "reports/stock/core/Filters.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <iterator>
 
 namespace stock {
@@ -64,6 +65,38 @@ constexpr Texts kTexts[] = {
     {"rgOrdenacao_1", "text", "Ordem Alfabética", "Orden alfabético", "Alphabetical"},
 };
 
+// The tool bar's buttons of the saved filters, and what their dialogs say.
+constexpr Texts kFilterSetButtons[] = {
+    {"B_SalvarFiltro", "text", "Salvar &filtro", "Guardar &filtro", "Save &filter"},
+    {"B_SalvarFiltro", "toolTip", "Salvar os filtros com um nome", "Guardar los filtros con un nombre",
+     "Save the filters under a name"},
+    {"B_AbrirFiltro", "text", "&Abrir filtro", "&Abrir filtro", "&Open filter"},
+    {"B_AbrirFiltro", "toolTip", "Abrir filtros salvos", "Abrir filtros guardados", "Open saved filters"},
+    {"B_FiltroPadrao", "text", "Filtro &padrão", "Filtro &predeterminado", "&Default filter"},
+    {"B_FiltroPadrao", "toolTip", "Voltar aos filtros iniciais", "Volver a los filtros iniciales",
+     "Back to the initial filters"},
+};
+constexpr const char* kFilterSetConstants[][4] = {
+    {"SalvarFiltroTitulo", "Salvar filtro", "Guardar filtro", "Save filter"},
+    {"SalvarFiltroPergunta", "Nome do filtro:", "Nombre del filtro:", "Filter name:"},
+    {"AbrirFiltroTitulo", "Abrir filtro", "Abrir filtro", "Open filter"},
+    {"AbrirFiltroPergunta", "Filtros salvos:", "Filtros guardados:", "Saved filters:"},
+    {"FiltroSubstituir", "Já existe um filtro salvo com o nome \"%1\". Deseja substituí-lo?",
+     "Ya existe un filtro guardado con el nombre \"%1\". ¿Desea reemplazarlo?",
+     "A saved filter named \"%1\" already exists. Replace it?"},
+    {"FiltroNenhum", "Não há filtros salvos.", "No hay filtros guardados.", "There are no saved filters."},
+};
+
+// The descriptions' marks for every code, as printed (Portuguese), then in
+// Spanish and English.
+constexpr const char* kDescriptionMarks[][3] = {
+    {"<Todas>", "<Todas>", "<All>"},
+    {"<Todos>", "<Todos>", "<All>"},
+};
+
+// Where a label keeps its description as printed.
+constexpr const char* kPrintedProperty = "printedDescription";
+
 constexpr const char* kLookupButtons[] = {"btn_empresa", "b_almoxarifado", "b_Linha", "b_Camara", "b_Contrato",
                                           "btnConservacao", "SpeedButton1", "btnMixProduto", "SpB_Endereco",
                                           "btnLoteAbate", "btnEspecieMovimento"};
@@ -107,6 +140,10 @@ void addPanelTexts(ui::TranslationTable& t)
     t.addProperty(u8("B_Exportar"), "toolTip", {u8("Exportar"), u8("Exportar"), u8("Export")});
     for (const Texts& x : kTexts)
         t.addProperty(u8(x.name), x.property, {u8(x.pt), u8(x.es), u8(x.en)});
+    for (const Texts& x : kFilterSetButtons)
+        t.addProperty(u8(x.name), x.property, {u8(x.pt), u8(x.es), u8(x.en)});
+    for (const auto& c : kFilterSetConstants)
+        t.addConstant(u8(c[0]), {u8(c[1]), u8(c[2]), u8(c[3])});
     for (const char* b : kLookupButtons)
         t.addProperty(u8(b), "toolTip", {u8("Pesquisar (F3)"), u8("Buscar (F3)"), u8("Search (F3)")});
     for (const char* d : kDateFields)
@@ -138,6 +175,32 @@ void translateBreakList(QComboBox& list, int language)
     const QStringList captions = breakCaptions(language);
     for (int i = 0; i < list.count() && i < captions.size(); ++i)
         list.setItemText(i, captions[i]);
+}
+
+QString descriptionIn(const QString& printed, int language)
+{
+    const int column = (language >= 1 && language <= 3) ? language - 1 : 0;
+    for (const auto& mark : kDescriptionMarks)
+        if (printed == u8(mark[0]))
+            return u8(mark[column]);
+    return printed;
+}
+
+void showDescription(QLabel& label, const QString& printed, int language)
+{
+    label.setProperty(kPrintedProperty, printed);
+    label.setText(descriptionIn(printed, language));
+}
+
+QString printedDescription(const QLabel& label)
+{
+    // The text shown is the mark last shown, in whatever language: "<All>"
+    // reads back as the "<Todas>" or "<Todos>" of its own field.
+    const QString printed = label.property(kPrintedProperty).toString();
+    for (int language = 1; language <= 3; ++language)
+        if (descriptionIn(printed, language) == label.text())
+            return printed;
+    return label.text();
 }
 
 } // namespace stock

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 
 namespace ui {
 class TranslationTable;
@@ -22,5 +23,15 @@ QStringList breakCaptions(int language);
 QLocale languageLocale(int language);
 // Rewrites the break list's items in a language; the choice stays.
 void translateBreakList(QComboBox& list, int language);
+
+// A code's description beside its field: the database's name, or the
+// design's mark for every code ("<Todas>", "<Todos>"). The panel shows the
+// mark in the window's language; the report prints it in Portuguese, as
+// designed.
+QString descriptionIn(const QString& printed, int language);
+// Shows a description (given as printed) on its label in a language.
+void showDescription(QLabel& label, const QString& printed, int language);
+// The label's description as the report prints it.
+QString printedDescription(const QLabel& label);
 
 } // namespace stock

@@ -27,15 +27,18 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     setObjectName(QStringLiteral("F_REstoqueGeral"));
     setWindowTitle(QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado"));
     buildStockPanel(*this, clientArea());
+    addFilterSetButtons();
     // The panel's texts follow the host's language with the tool bar's.
     addPanelTexts(*siLang_F_Print_Form5);
     siLang_F_Print_Form5->apply(siLang_F_Print_Form5->language());
     translateBreakList(*cmbQuebra, siLang_F_Print_Form5->language());
+    translateDescriptions(*this, siLang_F_Print_Form5->language());
     localiseCalendars(siLang_F_Print_Form5->language());
     if (module::objects().DataModule_Library)
         connect(&module::dataModule().siLangDispatcher_Main, &ui::LanguageDispatcher::languageChanged, this,
                 [this](int language) {
                     translateBreakList(*cmbQuebra, language);
+                    translateDescriptions(*this, language);
                     localiseCalendars(language);
                     fitToolStrip(); // the tool bar's captions changed with the table
                 });
@@ -193,8 +196,10 @@ void TF_REstoqueGeral::showEvent(QShowEvent* event)
         placeUser_ = placeUser();
         ui::WindowPlaces().restore(*this, *placeUser_);
     }
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         ui::Application::instance().dispatch([this] { FormShow(); });
+        ui::Application::instance().dispatch([this] { openLastRun(); });
+    }
 }
 
 void TF_REstoqueGeral::hideEvent(QHideEvent* event)
@@ -283,7 +288,7 @@ StockFilters TF_REstoqueGeral::filters() const
 
 void TF_REstoqueGeral::setFilters(const StockFilters& f)
 {
-    writePanel(*this, f);
+    writePanel(*this, f, siLang_F_Print_Form5->language());
     V_Id_EnderecoAlmoxarifado = f.V_Id_EnderecoAlmoxarifado.text();
     V_CodigoCamara = f.V_CodigoCamara;
     applyPanelState();

@@ -92,6 +92,17 @@ public:
     // The report run behind both buttons: preview for B_Visualiza, print otherwise.
     void Imprime_Visualiza(forms::OutputKind kind);
 
+    // Saved filters (StockWindowFilterSets.cpp): the tool bar's buttons, and
+    // the panel filled with a set as if typed (the exit rules of its code
+    // fields run, with their warnings).
+    QToolButton* B_SalvarFiltro = nullptr;
+    QToolButton* B_AbrirFiltro = nullptr;
+    QToolButton* B_FiltroPadrao = nullptr;
+    void B_SalvarFiltroClick();
+    void B_AbrirFiltroClick();
+    void B_FiltroPadraoClick();
+    void openFilters(const StockFilters& f);
+
     void PesquisaAlmoxarifado(qint64 empresa, const QString& almoxarifado, bool comDialogo);
     void CarregaAlmoxarifadoPadrao(const QString& empresa);
     bool CamaraPossuiEstrutura(double camara);
@@ -115,6 +126,14 @@ private:
     void applyPanelState();
     // A code field's text after an exit rule's "empty becomes 0".
     QString zeroWhenEmpty(QLineEdit* field, bool minusAlone = false);
+    // A code's description on its label, given as the report prints it.
+    void describe(QLabel* label, const QString& printed);
+    // The saved filters' buttons on the tool bar.
+    void addFilterSetButtons();
+    // The panel as the user last ran it, once, at the first show.
+    void openLastRun();
+    // Keeps f as the filters of the user's last run.
+    void rememberRun(const StockFilters& f);
     // The descriptions and facts of the panel's codes, on the module's database.
     CodeResolver resolver() const;
     // The code a single-choice lookup returned into field, whose exit rule then runs.
@@ -146,6 +165,7 @@ private:
     QLabel* progress_ = nullptr;
     // Whose place the window took at its first show; empty before it.
     std::optional<QString> placeUser_;
+    bool lastRunOpened_ = false;
 };
 
 } // namespace stock

@@ -9,6 +9,9 @@
 #include "reports/stock/core/FieldText.h"
 #include "reports/stock/core/LookupStatements.h"
 #include "reports/stock/window/LookupDialogs.h"
+#include "reports/stock/window/PanelTexts.h"
+
+#include "platform/ui/TranslationTable.h"
 
 namespace stock {
 
@@ -18,6 +21,11 @@ const QString kTodas = QStringLiteral("<Todas>");
 const QString kTodos = QStringLiteral("<Todos>");
 
 } // namespace
+
+void TF_REstoqueGeral::describe(QLabel* label, const QString& printed)
+{
+    showDescription(*label, printed, siLang_F_Print_Form5->language());
+}
 
 QString TF_REstoqueGeral::zeroWhenEmpty(QLineEdit* field, bool minusAlone)
 {
@@ -34,7 +42,7 @@ void TF_REstoqueGeral::edt_empresaExit()
         Label4->setText(resolver().empresa(empresa));
         ConfiguraPainelLote(double(empresa));
     } else {
-        Label4->setText(kTodas);
+        describe(Label4, kTodas);
         ConfiguraPainelLote(module::EmpresaAtual());
     }
     CarregaAlmoxarifadoPadrao(edt_empresa->text());
@@ -51,16 +59,16 @@ void TF_REstoqueGeral::edLinhaExit()
     if (zeroWhenEmpty(edLinha) != QLatin1String("0"))
         lblLinha->setText(resolver().linha(edLinha->text()));
     else
-        lblLinha->setText(kTodas);
+        describe(lblLinha, kTodas);
 }
 
 void TF_REstoqueGeral::edCamaraExit()
 {
     const qint64 camara = integerOf(zeroWhenEmpty(edCamara, true));
     if (camara == -1)
-        lblCamara->setText(QString::fromUtf8("<Sem Câmara>"));
+        describe(lblCamara, QString::fromUtf8("<Sem Câmara>"));
     else if (camara == 0)
-        lblCamara->setText(kTodas);
+        describe(lblCamara, kTodas);
     else
         lblCamara->setText(resolver().camara(camara));
     if (cmbQuebra->currentIndex() == breakIndex(Break::CamaraEndereco))
@@ -71,9 +79,9 @@ void TF_REstoqueGeral::edContratoExit()
 {
     const qint64 contrato = integerOf(zeroWhenEmpty(edContrato, true));
     if (contrato == -1)
-        lblContrato->setText(QStringLiteral(" <Sem Contrato>"));
+        describe(lblContrato, QStringLiteral(" <Sem Contrato>"));
     else if (contrato == 0)
-        lblContrato->setText(kTodos);
+        describe(lblContrato, kTodos);
     else
         lblContrato->setText(resolver().contrato(contrato));
 }
@@ -84,13 +92,13 @@ void TF_REstoqueGeral::edtConservacaoExit()
     if (tipo != 0)
         txtConservacao->setText(resolver().tipoConservacao(tipo));
     else
-        txtConservacao->setText(kTodos);
+        describe(txtConservacao, kTodos);
 }
 
 void TF_REstoqueGeral::EdtProdutoExit()
 {
     if (zeroWhenEmpty(EdtProduto) == QLatin1String("0")) {
-        Label8->setText(kTodos);
+        describe(Label8, kTodos);
         return;
     }
     if (const auto descricao =
@@ -132,7 +140,7 @@ void TF_REstoqueGeral::Edt_EnderecoExit()
     if (endereco == 0) {
         // The address filter is off with the field at 0; the last id may stay.
         Edt_Endereco->setText(QStringLiteral("0"));
-        Lbl_Endereco->setText(kTodos);
+        describe(Lbl_Endereco, kTodos);
         return;
     }
     if (const auto found =
@@ -152,7 +160,7 @@ void TF_REstoqueGeral::PesquisaAlmoxarifado(qint64 empresa, const QString& almox
 {
     QString code = almoxarifado.trimmed();
     if (code == QLatin1String("0") && !comDialogo) {
-        lbl_AlmoxarifadoDescricao->setText(kTodos);
+        describe(lbl_AlmoxarifadoDescricao, kTodos);
         return;
     }
     const QString sql = lookups::almoxarifado(empresa);
@@ -161,7 +169,7 @@ void TF_REstoqueGeral::PesquisaAlmoxarifado(qint64 empresa, const QString& almox
         code = chosen && !chosen->isEmpty() ? chosen->first() : QStringLiteral("0");
     }
     if (code == QLatin1String("0")) {
-        lbl_AlmoxarifadoDescricao->setText(kTodos);
+        describe(lbl_AlmoxarifadoDescricao, kTodos);
         Edt_Almoxarifado->setText(QStringLiteral("0"));
         return;
     }
@@ -198,11 +206,11 @@ void TF_REstoqueGeral::ConfiguraPainelEndereco(bool mostra)
         facts_.camaraPossuiEstrutura = CamaraPossuiEstrutura(double(lookups::numberOr0(edCamara->text())));
         if (facts_.camaraPossuiEstrutura) {
             Edt_Endereco->setText(QStringLiteral("0"));
-            Lbl_Endereco->setText(kTodos);
+            describe(Lbl_Endereco, kTodos);
         } else {
             if (V_CodigoCamara != edCamara->text()) {
                 Edt_Endereco->setText(QStringLiteral("0"));
-                Lbl_Endereco->setText(kTodos);
+                describe(Lbl_Endereco, kTodos);
             }
             Edt_CamaraRua->clear();
             Edt_CamaraColuna->clear();

@@ -75,6 +75,7 @@ void TF_REstoqueGeral::Imprime_Visualiza(forms::OutputKind kind)
 {
     edtEspecieMovimento->setFocus();
     StockFilters f = filters();
+    rememberRun(f); // the window opens with it next time
     RunEnvironment environment;
     environment.database = &module::dataModule().Database1;
     environment.warn = [this](const QString& text) { mensagem(ui::MessageType::Warning, text); };

@@ -6,6 +6,7 @@
 #include "lookup/PesquisaGlobal5Report.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowPlaces.h"
+#include "reports/stock/core/FilterSetFile.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -16,8 +17,9 @@ namespace stocktest {
 
 void StockWindowTest::SetUp()
 {
-    // The windows' places stay with the test, away from the user's settings.
+    // The windows' places and the saved filters stay with the test, away from the user's settings.
     ui::WindowPlaces::setFile(hostDir.filePath(QStringLiteral("windows.conf")));
+    stock::FilterSetFile::setFile(hostDir.filePath(QStringLiteral("filter-sets.json")));
     module::Factories f;
     f.pesquisaGlobal = [] { return new lookup::TF_PesquisaGlobal; };
     f.pesquisaGlobal2 = [] { return new lookup::TF_PesquisaGlobal2; };

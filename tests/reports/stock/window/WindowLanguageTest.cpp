@@ -1,6 +1,8 @@
 // The panel follows the host's language with the tool bar: in Spanish and
-// English no caption, option, group, tool tip or break of the window stays
-// Portuguese; back in Portuguese every text is the designed one again.
+// English no caption, option, group, tool tip, break or mark of a code's
+// description ("<Todas>") stays Portuguese, while the filters the report
+// prints keep the designed Portuguese; back in Portuguese every text is the
+// designed one again.
 #include "tests/reports/stock/window/StockWindowFixture.h"
 
 #include "module/Lifecycle.h"
@@ -19,14 +21,19 @@ namespace {
 // Every text a user reads in the window, by where it is shown.
 QMap<QString, QString> visibleTexts(TF_REstoqueGeral& w)
 {
-    // Descriptions show what the database holds, not texts of the window.
+    // Descriptions show what the database holds, not texts of the window,
+    // except the marks for every code or none.
     const QSet<QWidget*> descriptions{w.Label4, w.lbl_AlmoxarifadoDescricao, w.lblLinha, w.lblCamara, w.lblContrato,
                                       w.txtConservacao, w.Label8, w.Lbl_Endereco, w.txtMixProduto};
+    const auto isMark = [](QWidget* c) {
+        auto* l = qobject_cast<QLabel*>(c);
+        return l && l->text().trimmed().startsWith(u'<');
+    };
     QMap<QString, QString> texts;
     texts.insert(QStringLiteral("window title"), w.windowTitle());
     int unnamed = 0;
     for (QWidget* c : w.findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(&w) || descriptions.contains(c))
+        if (!c->isVisibleTo(&w) || (descriptions.contains(c) && !isMark(c)))
             continue;
         const QString where = c->objectName().isEmpty() ? QStringLiteral("#%1").arg(++unnamed) : c->objectName();
         if (auto* l = qobject_cast<QLabel*>(c))
@@ -67,12 +74,16 @@ TEST_F(WindowLanguageTest, NoTextStaysPortugueseInSpanishOrEnglish)
     window->cmbQuebraChange();
     settle();
     const QMap<QString, QString> portuguese = visibleTexts(*window);
+    for (QLabel* mark : {window->Label4, window->lblLinha, window->lblContrato, window->Label8, window->Lbl_Endereco})
+        ASSERT_TRUE(portuguese.contains(mark->objectName())) << mark->objectName().toStdString();
+    const StockFilters printed = window->filters();
     // Words that are the same in the other language, and marks of no language.
     const QSet<QString> same[] = {
         {},
         {QStringLiteral("Empresa"), QStringLiteral("Contrato"), QStringLiteral("a"), QStringLiteral("SIF"),
          QStringLiteral("por Contrato"), QStringLiteral("&Imprime"), QStringLiteral("E&xportar"),
-         QStringLiteral("Exportar")},
+         QStringLiteral("Exportar"), QStringLiteral("&Abrir filtro"), QStringLiteral("<Todas>"),
+         QStringLiteral("<Todos>")},
         {QStringLiteral("SIF")},
     };
     for (int language : {2, 3}) {
@@ -86,6 +97,7 @@ TEST_F(WindowLanguageTest, NoTextStaysPortugueseInSpanishOrEnglish)
                 untranslated << where + QStringLiteral(": ") + text;
         EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
         EXPECT_EQ(window->cmbQuebra->currentIndex(), breakIndex(Break::CamaraEndereco)) << "the choice stays";
+        EXPECT_EQ(window->filters(), printed) << "the report prints the designed texts";
     }
     setLanguage(1);
     EXPECT_EQ(visibleTexts(*window), portuguese);
