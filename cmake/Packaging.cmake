@@ -75,6 +75,8 @@ set(CPACK_PACKAGE_DESCRIPTION
   "host-database tool (est03-hostdb), on an embedded SQLite file or a\n"
   "PostgreSQL server.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# Staged through DESTDIR, so that the install step sees the prefix the files
+# will really have (the desktop entry names est03-start by its full path).
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
