@@ -2,6 +2,7 @@
 
 #include "reports/stock/cli/BreakNames.h"
 #include "reports/stock/core/FieldText.h"
+#include "reports/stock/core/FilterSets.h"
 #include "reports/stock/output/Output.h"
 
 #include <QCommandLineParser>
@@ -46,6 +47,8 @@ const OptionRow kOptions[] = {
     {"apartment", "text", "Address apartment."},
     {"break", "name", "The break; --list-breaks prints the names."},
     {"list-breaks", nullptr, "Prints every break's name and caption."},
+    {"preset", "name", "A filter set saved in the window; the options given beside it change its fields."},
+    {"list-presets", nullptr, "Prints the names of the saved filter sets, one a line."},
     {"type", "type", "synthetic, analytic or analytic-addressed (default synthetic)."},
     {"order", "order", "code or alphabetical (default code)."},
     {"format", "format", "csv, csv-labels, xlsx or pdf (default: by the output file's extension, else csv)."},
@@ -102,12 +105,49 @@ QString lines(const QString& list, const char* option, bool numbers)
     return items.join(u'\n');
 }
 
+// The saved set of that name; an unknown name is a usage error that lists
+// the saved ones.
+StockFilters preset(const QString& name)
+{
+    try {
+        const FilterSets sets;
+        if (sets.contains(name))
+            return sets.open(name);
+        const QStringList names = sets.names();
+        throw UsageError{names.isEmpty()
+                             ? QStringLiteral("--preset: no filter set is saved, so none is named '%1'").arg(name)
+                             : QStringLiteral("--preset: no saved filter set is named '%1'; the saved ones are:\n  %2")
+                                   .arg(name, names.join(QStringLiteral("\n  ")))};
+    } catch (const FilterSetError& e) {
+        throw UsageError{QStringLiteral("--preset: ") + e.text()};
+    }
+}
+
+// A code given beside a preset replaces the set's, whose description named
+// the old code: the field's own default stands for it, as without a preset.
+template<class Has>
+void forgetReplacedDescriptions(StockFilters& f, const Has& has)
+{
+    const StockFilters design;
+    const std::pair<const char*, QString StockFilters::*> descriptions[] = {
+        {"company", &StockFilters::Label4}, {"warehouse", &StockFilters::lbl_AlmoxarifadoDescricao},
+        {"line", &StockFilters::lblLinha}, {"chamber", &StockFilters::lblCamara},
+        {"contract", &StockFilters::lblContrato}, {"conservation", &StockFilters::txtConservacao},
+        {"product", &StockFilters::Label8}, {"mix", &StockFilters::txtMixProduto},
+        {"address", &StockFilters::Lbl_Endereco}};
+    for (const auto& [option, description] : descriptions)
+        if (has(option))
+            f.*description = design.*description;
+}
+
 } // namespace
 
 QString usageText()
 {
     QString text = QStringLiteral("usage: est03-report --db FILE --break NAME [options] [-o FILE]\n"
-                                  "       est03-report --list-breaks\n\n");
+                                  "       est03-report --db FILE --preset NAME [options] [-o FILE]\n"
+                                  "       est03-report --list-breaks\n"
+                                  "       est03-report --list-presets\n\n");
     for (const OptionRow& s : kOptions)
         text += QStringLiteral("  --%1%2\n      %3\n")
                     .arg(QLatin1String(s.name), s.value ? QStringLiteral(" ") + QLatin1String(s.value) : QString(),
@@ -149,6 +189,9 @@ Options parseOptions(const QStringList& arguments)
     o.listBreaks = has("list-breaks");
     if (o.listBreaks)
         return o;
+    o.listPresets = has("list-presets");
+    if (o.listPresets)
+        return o;
     o.database = value("db");
     if (o.database.isEmpty())
         throw UsageError{QStringLiteral("--db is required")};
@@ -164,6 +207,8 @@ Options parseOptions(const QStringList& arguments)
     o.quiet = has("quiet");
 
     StockFilters& f = o.filters;
+    if (has("preset"))
+        f = preset(value("preset"));
     if (has("company"))
         f.edt_empresa = code(value("company"), "company", false);
     if (has("warehouse"))
@@ -224,7 +269,8 @@ Options parseOptions(const QStringList& arguments)
         f.edtEspecieMovimento = lines(value("movement-kinds"), "movement-kinds", false);
     if (has("lots"))
         f.memoLoteAbate = lines(value("lots"), "lots", true);
-    f.chkListarSomenteCaixasDisponivel = has("available-only");
+    if (has("available-only"))
+        f.chkListarSomenteCaixasDisponivel = true;
     if (has("blocked")) {
         const QString b = value("blocked");
         if (b == QLatin1String("list"))
@@ -243,23 +289,31 @@ Options parseOptions(const QStringList& arguments)
         f.Edt_Endereco = code(value("address"), "address", true);
     if (structured) {
         f.Pnl_EstruturaEnderecoVisible = true;
-        f.Edt_CamaraRua = value("street");
-        f.Edt_CamaraColuna = value("column");
-        f.Edt_CamaraNivel = value("level");
-        f.Edt_CamaraApto = value("apartment");
+        for (const auto& [option, part] : {std::pair{"street", &StockFilters::Edt_CamaraRua},
+                                           {"column", &StockFilters::Edt_CamaraColuna},
+                                           {"level", &StockFilters::Edt_CamaraNivel},
+                                           {"apartment", &StockFilters::Edt_CamaraApto}})
+            if (has(option))
+                f.*part = value(option);
     }
 
-    if (!has("break"))
+    if (!has("break") && !has("preset"))
         throw UsageError{QStringLiteral("--break is required (--list-breaks prints the names)")};
-    const auto quebra = breakNamed(value("break"));
-    if (!quebra)
-        throw UsageError{QStringLiteral("--break: unknown break '%1'").arg(value("break"))};
-    f.cmbQuebra = *quebra;
+    if (has("break")) {
+        const auto quebra = breakNamed(value("break"));
+        if (!quebra)
+            throw UsageError{QStringLiteral("--break: unknown break '%1'").arg(value("break"))};
+        f.cmbQuebra = *quebra;
+    }
+    forgetReplacedDescriptions(f, has);
     if ((has("address") || structured) && f.cmbQuebra != Break::CamaraEndereco)
         throw UsageError{QStringLiteral("the address options need --break chamber-address")};
 
-    const QString type = has("type") ? value("type") : QStringLiteral("synthetic");
-    if (type == QLatin1String("synthetic")) {
+    // Without --type and --order a preset keeps its own, else the defaults stand.
+    const QString type = value("type");
+    if (!has("type")) {
+        f.chkAgruparEnderecadas = f.chkAgruparEnderecadas && f.cmbQuebra != Break::CamaraEndereco;
+    } else if (type == QLatin1String("synthetic")) {
         f.rgTipoRelatorio = Sintetico;
     } else if (type == QLatin1String("analytic") || type == QLatin1String("analytic-addressed")) {
         f.rgTipoRelatorio = Analitico;
@@ -268,7 +322,9 @@ Options parseOptions(const QStringList& arguments)
     } else {
         throw UsageError{QStringLiteral("--type: synthetic, analytic or analytic-addressed, not '%1'").arg(type)};
     }
-    const QString order = has("order") ? value("order") : QStringLiteral("code");
+    const QString order = value("order");
+    if (!has("order"))
+        return o;
     if (order == QLatin1String("code"))
         f.rgOrdenacao = OrdemCodigo;
     else if (order == QLatin1String("alphabetical"))

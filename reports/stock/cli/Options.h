@@ -16,6 +16,7 @@ struct Options {
     std::optional<double> currentCompany;
     StockFilters filters;
     bool listBreaks = false;
+    bool listPresets = false; // --list-presets
     QString format = QStringLiteral("csv");
     QString output; // empty: standard output
     bool quiet = false; // no progress on stderr

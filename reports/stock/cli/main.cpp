@@ -10,6 +10,7 @@
 #include "reports/stock/cli/RunControl.h"
 
 #include "reports/stock/core/CodeResolver.h"
+#include "reports/stock/core/FilterSets.h"
 #include "reports/stock/core/LookupStatements.h"
 #include "reports/stock/core/ReportRun.h"
 #include "reports/stock/core/Variants.h"
@@ -39,6 +40,17 @@ int usage(const QString& message)
         printErr(QStringLiteral("est03-report: ") + message);
     std::fputs(usageText().toUtf8().constData(), message.isEmpty() ? stdout : stderr);
     return message.isEmpty() ? Done : BadUsage;
+}
+
+int listPresets()
+{
+    try {
+        for (const QString& name : FilterSets().names())
+            std::printf("%s\n", name.toUtf8().constData());
+    } catch (const FilterSetError& e) {
+        return usage(QStringLiteral("--list-presets: ") + e.text());
+    }
+    return Done;
 }
 
 int listBreaks()
@@ -161,5 +173,7 @@ int main(int argc, char** argv)
     }
     if (options.listBreaks)
         return listBreaks();
+    if (options.listPresets)
+        return listPresets();
     return run(options);
 }
