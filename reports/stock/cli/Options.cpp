@@ -1,5 +1,7 @@
 #include "reports/stock/cli/Options.h"
 
+#include "platform/mail/Addresses.h"
+#include "platform/mail/MailError.h"
 #include "reports/stock/cli/BreakNames.h"
 #include "reports/stock/core/FieldText.h"
 #include "reports/stock/core/FilterSets.h"
@@ -53,6 +55,10 @@ const OptionRow kOptions[] = {
     {"order", "order", "code or alphabetical (default code)."},
     {"format", "format", "csv, csv-labels, xlsx or pdf (default: by the output file's extension, else csv)."},
     {"quiet", nullptr, "No progress on stderr (shown only when stderr is a terminal)."},
+    {"mail-to", "addresses",
+     "Also send the file by mail to these addresses, comma-separated, through the server of "
+     "~/.config/est03/mail.conf; without -o it is a private temporary file, and the format pdf by default."},
+    {"subject", "text", "The mail's subject (default: the report's title and the break)."},
 };
 
 QDate dateOf(const QString& text, const char* option)
@@ -155,7 +161,7 @@ QString usageText()
     text += QStringLiteral("  -o FILE\n      Write to FILE instead of standard output. A file is replaced whole or not at all and keeps "
                            "its mode; a device or FIFO is written in place; a read-only file is refused.\n"
                            "\nExit status: 0 done, 2 bad usage, 3 refused by a check of the run, 4 no data for the "
-                           "report, 5 database or other error, 128 plus the signal when interrupted.\n"
+                           "report, 5 database, mail or other error, 128 plus the signal when interrupted.\n"
                            "\nSOURCE_DATE_EPOCH (seconds since 1970 UTC) sets the printing date and time the PDF and "
                            "spreadsheet show.\n");
     return text;
@@ -200,7 +206,18 @@ Options parseOptions(const QStringList& arguments)
         o.currentCompany = code(value("current-company"), "current-company", false).toDouble();
     o.output = value("o");
     const output::Format* byName = output::formatOfFileName(o.output);
-    o.format = has("format") ? value("format") : byName ? QString::fromLatin1(byName->name) : QStringLiteral("csv");
+    if (has("mail-to")) {
+        try {
+            o.mailTo = mail::parseRecipients(value("mail-to"));
+        } catch (const mail::AddressError& e) {
+            throw UsageError{QStringLiteral("--mail-to: %1").arg(e.text())};
+        }
+    } else if (has("subject")) {
+        throw UsageError{QStringLiteral("--subject needs --mail-to")};
+    }
+    o.subject = value("subject");
+    const QString byDefault = o.mailTo.isEmpty() ? QStringLiteral("csv") : QStringLiteral("pdf");
+    o.format = has("format") ? value("format") : byName ? QString::fromLatin1(byName->name) : byDefault;
     if (!output::formatNamed(o.format))
         throw UsageError{QStringLiteral("--format: one of %1, not '%2'")
                              .arg(output::formatNames().join(QStringLiteral(", ")), o.format)};

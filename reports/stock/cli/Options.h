@@ -20,6 +20,9 @@ struct Options {
     QString format = QStringLiteral("csv");
     QString output; // empty: standard output
     bool quiet = false; // no progress on stderr
+    // --mail-to: the written file is also sent to these plain addresses.
+    QStringList mailTo;
+    QString subject; // --subject; empty: the report's title and the break
 };
 
 struct UsageError {

@@ -6,6 +6,7 @@
 // then no output file is written and an old one stays.
 #include "reports/stock/cli/BreakNames.h"
 #include "reports/stock/cli/Connection.h"
+#include "reports/stock/cli/MailDelivery.h"
 #include "reports/stock/cli/Options.h"
 #include "reports/stock/cli/RunControl.h"
 
@@ -88,7 +89,7 @@ bool sameFile(const QString& a, const QString& b)
 int run(Options& o)
 {
     const output::Format& format = *output::formatNamed(o.format);
-    if (format.binary && o.output.isEmpty())
+    if (format.binary && o.output.isEmpty() && o.mailTo.isEmpty())
         return usage(QStringLiteral("--format %1 needs an output file (-o FILE)").arg(o.format));
     if (format.needsLabelLists && o.filters.rgTipoRelatorio != Analitico)
         return usage(QStringLiteral("--format %1 needs --type analytic or analytic-addressed").arg(o.format));
@@ -140,7 +141,7 @@ int run(Options& o)
             line.show(QStringLiteral("est03-report: ") + statusText(p));
             return !interrupt.raised();
         };
-        const bool written = output::writeReport(format, job, o.output);
+        const bool written = deliverReport(format, job, o);
         line.finish();
         return written ? Done : interrupted();
     } catch (const std::exception& e) {
