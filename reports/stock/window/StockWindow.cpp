@@ -4,6 +4,7 @@
 
 #include "module/Lifecycle.h"
 #include "module/data/QueryHelpers.h"
+#include "platform/mail/Settings.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LanguageDispatcher.h"
@@ -57,6 +58,9 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     EventoExportarFilho = [this](QObject*) { Imprime_Visualiza(forms::OutputKind::Export); };
     // The export runs the report like the preview does, then writes a sheet.
     B_Exportar->setVisible(true);
+    // Mail goes through the user's own server: without one there is no button.
+    B_Envia->setVisible(mail::isConfigured());
+    ui::onEvent(B_Envia, &QToolButton::clicked, this, [this] { enviaEmail(); });
     connectHandlers();
 }
 

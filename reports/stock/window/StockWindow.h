@@ -154,6 +154,13 @@ private:
     auto cancellable(Work&& work) -> decltype(work());
     // The report as a spreadsheet at a file the user names (B_Exportar).
     void exportSheet();
+    // "&Envia" (B_Envia, shown when a mail server is configured): the run's
+    // PDF by mail to the addresses the user types, sent by sendRunByMail
+    // where the export would write its sheet.
+    void enviaEmail();
+    void sendRunByMail();
+    struct PendingMail;
+    std::shared_ptr<PendingMail> pendingMail_; // set while a run is to be mailed
 
     PanelFacts facts_;
     RunState runState_;

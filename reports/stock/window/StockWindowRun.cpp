@@ -134,7 +134,9 @@ void TF_REstoqueGeral::output(forms::OutputKind kind)
     // While pages generate the panel takes no input, and Esc cancels.
     const Generating generating(*this, QString::fromUtf8("Gerando o relatório (Esc cancela)"));
     cancellable([&] {
-        if (kind == forms::OutputKind::Export)
+        if (kind == forms::OutputKind::Export && pendingMail_)
+            sendRunByMail();
+        else if (kind == forms::OutputKind::Export)
             exportSheet();
         else
             report.print();
