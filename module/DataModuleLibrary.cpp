@@ -61,8 +61,12 @@ QString TDataModule_Library::CarregaParametrosSessao()
         name.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
         lines += name + u'=' + q.fieldByName("c_value").asString() + QStringLiteral("\r\n");
     }
-    q.setText(QStringLiteral("delete vorna.vorna_session where name like '*BDE*%'"));
-    q.exec();
+    // Read once and gone, except on a standby, which takes no delete: there
+    // the primary's rows stay until a session there reads them.
+    if (!Database1.isStandby()) {
+        q.setText(QStringLiteral("delete vorna.vorna_session where name like '*BDE*%'"));
+        q.exec();
+    }
     return lines;
 }
 

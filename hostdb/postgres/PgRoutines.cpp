@@ -20,6 +20,8 @@ QString resourceText(const QString& path)
 
 // The session's own VORNA.CLAUSULA_IN, made on its first call: a table in
 // pg_temp is temporary and, for this session alone, shadows the shared one.
+// A standby takes no table, temporary or not; the report's lists travel
+// with its statements anyway (db::ValueLists).
 // Each call also takes the installation's clock offset into the session.
 QString openSessionSql(const QList<TableDef>& tables)
 {
@@ -39,7 +41,7 @@ QString openSessionSql(const QList<TableDef>& tables)
     return QStringLiteral("CREATE FUNCTION est03.open_session() RETURNS void\n"
                           "LANGUAGE plpgsql VOLATILE AS $$\n"
                           "BEGIN\n"
-                          "  IF to_regclass('pg_temp.clausula_in') IS NULL THEN\n"
+                          "  IF to_regclass('pg_temp.clausula_in') IS NULL AND NOT pg_is_in_recovery() THEN\n"
                           "    %1"
                           "  END IF;\n"
                           "  PERFORM set_config('est03.clock_offset_seconds',\n"

@@ -1,5 +1,6 @@
 #include "module/data/QueryHelpers.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
@@ -46,7 +47,14 @@ QString textForm(const QVariant& v)
 
 namespace {
 
-void insere(db::Query&& q, int chave, const QVariant& valor)
+// On a server the report's lists stay with the connection (db::ValueLists):
+// nothing is written there, so a report also runs on a standby.
+bool keptOnClient(const db::Database& database, int chave)
+{
+    return database.postgresHandle() && db::ValueLists::travels(chave);
+}
+
+void insere(db::Database& database, int chave, const QVariant& valor)
 {
     QString column;
     switch (columnFor(valor)) {
@@ -64,6 +72,19 @@ void insere(db::Query&& q, int chave, const QVariant& valor)
         if (date.year() < 1 || date.year() > 9999)
             throw db::DbError(0, QStringLiteral("ORA-01841: (full) year must be between 1 and 9999, and not be 0"));
     }
+    if (keptOnClient(database, chave)) {
+        db::ValueLists& lists = database.valueLists();
+        switch (columnFor(valor)) {
+        case ListColumn::Number: lists.addNumber(chave, valor.toDouble()); break;
+        case ListColumn::Date:
+            lists.addDate(chave, valor.typeId() == QMetaType::QDate ? db::dayNumberFromDate(valor.toDate())
+                                                                   : db::dayNumberFromDateTime(valor.toDateTime()));
+            break;
+        default: lists.addText(chave, valor.toString()); break;
+        }
+        return;
+    }
+    db::Query q(&database);
     q.setLines({QStringLiteral("INSERT INTO VORNA.CLAUSULA_IN ( CHAVE , "), column,
                 QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
     q.setInteger("CHAVE", chave);
@@ -71,12 +92,20 @@ void insere(db::Query&& q, int chave, const QVariant& valor)
     q.exec();
 }
 
-void limpa(db::Query&& q, int chave)
+void limpa(db::Database& database, int chave)
 {
+    if (keptOnClient(database, chave)) {
+        database.valueLists().clear(chave);
+        return;
+    }
+    db::Query q(&database);
     q.setText(QStringLiteral("DELETE VORNA.CLAUSULA_IN WHERE CHAVE = :Chave"));
     q.setInteger("Chave", chave);
     q.exec();
 }
+
+// "Data_Base", as a query by that name finds it; throws as the query would.
+db::Database& byName() { return db::Query(QString::fromLatin1(kDatabaseName)).database(); }
 
 db::Value valorCampo(db::Query&& q, const QString& tabela, const QString& campo, const QString& campoChave,
                      const QString& condicao, const QVariant& chave)
@@ -146,13 +175,10 @@ double dataServidor(db::Query&& q)
 
 } // namespace
 
-void InsereClausulaIn(int chave, const QVariant& valor) { insere(db::Query(kDatabaseName), chave, valor); }
-void LimpaClausulaIn(int chave) { limpa(db::Query(kDatabaseName), chave); }
-void InsereClausulaIn(db::Database& database, int chave, const QVariant& valor)
-{
-    insere(db::Query(&database), chave, valor);
-}
-void LimpaClausulaIn(db::Database& database, int chave) { limpa(db::Query(&database), chave); }
+void InsereClausulaIn(int chave, const QVariant& valor) { insere(byName(), chave, valor); }
+void LimpaClausulaIn(int chave) { limpa(byName(), chave); }
+void InsereClausulaIn(db::Database& database, int chave, const QVariant& valor) { insere(database, chave, valor); }
+void LimpaClausulaIn(db::Database& database, int chave) { limpa(database, chave); }
 
 db::Value ValorCampo(const QString& tabela, const QString& campo, const QString& campoChave, const QString& condicao,
                      const QVariant& chave)

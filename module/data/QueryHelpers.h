@@ -24,7 +24,9 @@ inline constexpr const char* kDatabaseName = "Data_Base";
 // locale's separators, dates as "dd/mm/yyyy" with the time when not midnight.
 QString textForm(const QVariant& value);
 
-// Value lists (VORNA.CLAUSULA_IN), one member per row under a key.
+// Value lists (VORNA.CLAUSULA_IN), one member per row under a key. On a
+// server the report's keys (db::ValueLists::travels) are kept by the
+// database object and sent with the statements that read them.
 void InsereClausulaIn(int chave, const QVariant& valor); // "Tipo de dado inválido!" for other types
 void LimpaClausulaIn(int chave);
 void InsereClausulaIn(db::Database& database, int chave, const QVariant& valor);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/Value.h"
+#include "platform/db/ValueLists.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,8 @@ struct PreparedStatement {
     std::vector<FieldType> columnTypes;
     QStringList columnTypeParams; // see Translation::columnTypeParams
     std::vector<std::pair<QString, QString>> textBindings; // see Translation::textBindings
+    // The value lists the statements take as arrays (ValueLists.h).
+    std::vector<ValueLists::Parameter> valueLists;
 };
 
 class Connection {
@@ -47,6 +50,13 @@ public:
     // with "ORA-01013: user requested cancel of current operation". Safe to
     // call from any thread and from a signal handler.
     virtual void cancel() = 0;
+    // A read-only transaction that sees the database as it was at its start
+    // (PostgreSQL takes that moment at the first statement inside it).
+    // False, and nothing begun, while a transaction of someone else's is
+    // open: what that one sees is what the statements see.
+    virtual bool beginReadSnapshot() = 0;
+    // Ends it; never throws (a lost connection has ended it already).
+    virtual void endReadSnapshot() noexcept = 0;
 };
 
 } // namespace db

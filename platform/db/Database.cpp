@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/PgBackend.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/SqliteBackend.h"
 
 #include <QRegularExpression>
@@ -102,12 +103,14 @@ void Database::open()
 
 void Database::close()
 {
+    endReadSnapshot();
     closeDatasets();
     // Statements belong to the connection: they go before it does.
     for (Query* q : std::set<Query*>(queries_))
         q->releaseStatements();
     running_.store(nullptr);
     connection_.reset();
+    valueLists_ = {}; // the session's lists go with it, as its TEMP table would
 }
 
 void Database::closeDatasets()
@@ -133,6 +136,18 @@ pg_conn* Database::postgresHandle() const
 {
     const auto* c = dynamic_cast<const PgConnection*>(connection_.get());
     return c ? c->handle() : nullptr;
+}
+
+bool Database::isStandby()
+{
+    auto* c = dynamic_cast<PgConnection*>(&connection());
+    return c && c->isStandby();
+}
+
+void Database::endReadSnapshot() noexcept
+{
+    if (snapshot_)
+        snapshot_->end();
 }
 
 void Database::cancelRunningStatement()

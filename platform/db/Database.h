@@ -4,6 +4,8 @@
 // embedded database file, or a PostgreSQL server.
 #pragma once
 
+#include "platform/db/ValueLists.h"
+
 #include <QString>
 #include <atomic>
 #include <QStringList>
@@ -19,6 +21,7 @@ namespace db {
 
 class Connection;
 class Query;
+class ReadSnapshot;
 class Translator;
 
 class Database {
@@ -62,14 +65,26 @@ public:
     Connection& connection();
     sqlite3* handle() const;          // null unless on an embedded database
     pg_conn* postgresHandle() const;  // null unless on a PostgreSQL server
+    // Whether the connection is to a server's hot standby, which takes no
+    // write; false for a database file. Throws DbError when not connected.
+    bool isStandby();
 
     // Stops the statement running on this database, if any (it then fails
     // with ORA-01013). Safe from any thread while the database stays
     // connected, and from a signal handler.
     void cancelRunningStatement();
 
+    // The value lists kept on the client for a server connection (ValueLists.h).
+    ValueLists& valueLists() { return valueLists_; }
+    const ValueLists& valueLists() const { return valueLists_; }
+
+    // Ends the read snapshot held on this database, if any (ReadSnapshot.h).
+    void endReadSnapshot() noexcept;
+    bool hasReadSnapshot() const { return snapshot_ != nullptr; }
+
 private:
     friend class Query;
+    friend class ReadSnapshot;
     void registerQuery(Query* q) { queries_.insert(q); }
     void unregisterQuery(Query* q) { queries_.erase(q); }
 
@@ -81,6 +96,8 @@ private:
     std::atomic<Connection*> running_{nullptr}; // connection_, for cancelling from elsewhere
     std::shared_ptr<Translator> translator_;
     std::set<Query*> queries_;
+    ReadSnapshot* snapshot_ = nullptr;
+    ValueLists valueLists_;
 };
 
 } // namespace db

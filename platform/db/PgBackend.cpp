@@ -4,6 +4,7 @@
 #include "platform/db/Translator.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <libpq-fe.h>
 
 namespace db {
@@ -85,7 +86,8 @@ std::unique_ptr<PgConnection> PgConnection::open(const QString& conninfo, std::s
     checkNoPassword(conninfo);
     PGconn* connection = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(connection) != CONNECTION_OK) {
-        const QString message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+        // libpq's hint goes on a line of its own; the message stays one line.
+        const QString message = QString::fromUtf8(PQerrorMessage(connection)).simplified();
         PQfinish(connection);
         throw oracleError(kCannotConnect, QStringLiteral("Cannot connect to the database server: %1").arg(message));
     }
@@ -100,8 +102,11 @@ PreparedStatement PgConnection::prepare(const QString& text)
         return out;
     }
     const auto translation = translator_->translatePostgres(text, session_->connection);
-    for (const QString& sql : translation->statements)
+    for (const QString& sql : translation->statements) {
         out.cursors.push_back(std::make_unique<PgCursor>(session_, sql));
+        for (ValueLists::Parameter& p : ValueLists::parametersIn(sql))
+            out.valueLists.push_back(std::move(p));
+    }
     out.columnNames = translation->columnNames;
     out.columnTypes = translation->columnTypes;
     out.columnTypeParams = translation->columnTypeParams;
@@ -115,6 +120,50 @@ void PgConnection::cancel()
     char error[256];
     if (canceller_)
         PQcancel(canceller_, error, sizeof error);
+}
+
+// REPEATABLE READ: every statement of the transaction reads the snapshot
+// its first statement took. READ ONLY also holds on a standby.
+bool PgConnection::beginReadSnapshot()
+{
+    PGconn* conn = session_->connection;
+    session_->makeFree(nullptr);
+    if (!conn || PQtransactionStatus(conn) != PQTRANS_IDLE)
+        return false;
+    PGresult* r = PQexec(conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    std::optional<DbError> error;
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        error = pgError(conn, r, QString());
+    PQclear(r);
+    if (error)
+        throw *error;
+    return true;
+}
+
+void PgConnection::endReadSnapshot() noexcept
+{
+    PGconn* conn = session_->connection;
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
+        return;
+    session_->makeFree(nullptr);
+    // A transaction a failed statement aborted ends with the COMMIT too.
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+        PQclear(PQexec(conn, "COMMIT"));
+}
+
+bool PgConnection::isStandby()
+{
+    PGconn* conn = session_->connection;
+    session_->makeFree(nullptr);
+    PGresult* r = PQexec(conn, "SELECT pg_is_in_recovery()");
+    std::optional<DbError> error;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        error = pgError(conn, r, QStringLiteral("SELECT pg_is_in_recovery()"));
+    const bool standby = !error && PQntuples(r) == 1 && qstrcmp(PQgetvalue(r, 0, 0), "t") == 0;
+    PQclear(r);
+    if (error)
+        throw *error;
+    return standby;
 }
 
 PGconn* PgConnection::handle() const { return session_->connection; }

@@ -31,6 +31,10 @@ public:
 
     PreparedStatement prepare(const QString& text) override;
     void cancel() override;
+    bool beginReadSnapshot() override;
+    void endReadSnapshot() noexcept override;
+    // A server in recovery: a hot standby, which takes no write at all.
+    bool isStandby();
     pg_conn* handle() const;
 
 private:

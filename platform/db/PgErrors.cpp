@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kEndOfChannel = 3113;
 constexpr int kCancelled = 1013;
+constexpr int kTimeLimit = 56735; // "elapsed time limit exceeded"
 
 int parseOraclePrefix(const QString& message)
 {
@@ -64,6 +65,11 @@ DbError pgError(PGconn* connection, const PGresult* result, const QString& state
     int code = state ? oracleErrorForSqlState(QByteArray(state)) : 0;
     if (code == 0 && PQstatus(connection) == CONNECTION_BAD)
         code = kEndOfChannel;
+    // The server cancels for a user and for its statement_timeout alike;
+    // only the user's is a cancel (the window takes that as Esc).
+    if (code == kCancelled && message.contains(u"statement timeout"))
+        return oracleError(kTimeLimit, QStringLiteral("elapsed time limit exceeded - call aborted (%1: the server's "
+                                                      "statement_timeout)").arg(message), statement);
     if (code == kCancelled)
         message = QStringLiteral("user requested cancel of current operation");
     else if (code == kEndOfChannel)

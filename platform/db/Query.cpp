@@ -278,6 +278,11 @@ void Query::bindAll(Cursor& cursor) const
         cursor.bind(it.key(), it.value());
     for (const auto& [name, text] : prepared_->textBindings)
         cursor.bind(name, Value::fromText(text));
+    if (!prepared_->valueLists.empty()) {
+        const ValueLists& lists = database().valueLists();
+        for (const ValueLists::Parameter& p : prepared_->valueLists)
+            cursor.bind(p.name, Value::fromText(lists.arrayText(p.key, p.column)));
+    }
 }
 
 void Query::open()

@@ -223,6 +223,39 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openFile(const QString& path
 
 void SqliteConnection::cancel() { sqlite3_interrupt(handle_); }
 
+// A deferred transaction reads at the moment of its first read, which is
+// taken at once: a writer's commit after this point stays out of every
+// statement until the end. In WAL mode the writers go on meanwhile.
+bool SqliteConnection::beginReadSnapshot()
+{
+    if (!sqlite3_get_autocommit(handle_))
+        return false;
+    auto run = [this](const char* sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(handle_, sql, nullptr, nullptr, &message);
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        if (rc != SQLITE_OK)
+            throw DbError(sqlite3_extended_errcode(handle_), text, QString::fromLatin1(sql));
+    };
+    run("BEGIN");
+    try {
+        run("SELECT count(*) FROM sqlite_schema");
+    } catch (...) {
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return true;
+}
+
+void SqliteConnection::endReadSnapshot() noexcept
+{
+    if (sqlite3_get_autocommit(handle_))
+        return;
+    if (sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 PreparedStatement SqliteConnection::prepare(const QString& text)
 {
     PreparedStatement out;

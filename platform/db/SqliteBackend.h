@@ -27,6 +27,8 @@ public:
 
     PreparedStatement prepare(const QString& text) override;
     void cancel() override;
+    bool beginReadSnapshot() override;
+    void endReadSnapshot() noexcept override;
     sqlite3* handle() const { return handle_; }
 
 private:

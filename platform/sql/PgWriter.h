@@ -28,7 +28,9 @@ public:
 private:
     // PgQueryWriter.cpp
     QString ident(const QString& name) const override;
-    QString tableName(const TableRef& t) const override { return objectName(t); }
+    // PgValueLists.cpp: the value lists a statement takes as bound arrays.
+    QString tableName(const TableRef& t) const override;
+    void finish() override;
     QString dualTable() const override;
     QString derivedAlias(const QString& name) override;
     QString commaJoin() const override;
@@ -73,6 +75,7 @@ private:
     void listagg(const Expr& e);
 
     int derived_ = 0;
+    mutable QString valueListTable_; // VORNA.CLAUSULA_IN as the catalog names it
 };
 
 } // namespace sql::pg

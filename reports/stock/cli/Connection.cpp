@@ -8,7 +8,57 @@
 #include "platform/db/Query.h"
 #include "platform/sql/OracleTranslator.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <sqlite3.h>
+
 namespace stock::cli {
+
+namespace {
+
+// A WAL-mode file whose changes are all in it (no "-wal" beside it) and
+// that nobody may write (no write permission for anyone): a frozen copy.
+// SQLite reads WAL through the "-shm" index beside the file, which it would
+// create; a copy that cannot change needs none and is read as immutable.
+// A file that may change keeps SQLite's locking: its readers share the
+// index with its writers.
+bool frozenWalCopy(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    const bool wal = header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2;
+    constexpr QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return wal && !QFileInfo::exists(path + QStringLiteral("-wal")) && !(file.permissions() & writable);
+}
+
+// The report only reads: the file is opened read-only, so that nothing it
+// runs can change the plant, and a read-only copy serves as well. The
+// session's TEMP tables live apart from the file.
+hostdb::SqliteHandle openReadOnly(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Database file '%1' does not exist").arg(path));
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QByteArray uri = "file:" + QUrl::toPercentEncoding(absolute, "/") + "?mode=ro";
+    if (frozenWalCopy(absolute))
+        uri += "&immutable=1";
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    hostdb::SqliteHandle handle(raw);
+    if (rc != SQLITE_OK) {
+        const QString message = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        throw db::DbError(rc, QStringLiteral("Cannot open database file '%1': %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 30000);
+    hostdb::installRoutines(raw);
+    return handle;
+}
+
+} // namespace
 
 Connection::Connection(const QString& database, const QString& user, std::optional<double> currentCompany)
 {
@@ -17,7 +67,7 @@ Connection::Connection(const QString& database, const QString& user, std::option
         throw db::DbError(0, QStringLiteral("On a database server the session's user is the connection's own login "
                                             "(user= in the connection string); --user is for a database file"));
     if (!onServer) {
-        handle_ = hostdb::openDatabase(database);
+        handle_ = openReadOnly(database);
         if (!user.isEmpty())
             hostdb::setSessionUser(handle_.get(), user);
     }

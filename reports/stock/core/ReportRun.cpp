@@ -12,6 +12,7 @@
 #include "module/data/QueryHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadSnapshot.h"
 
 #include <stdexcept>
 
@@ -24,9 +25,10 @@ db::Value flag(bool v) { return db::Value::fromFloat(v ? 1 : 0); }
 
 class PreparedVariant final : public PreparedReport {
 public:
-    PreparedVariant(db::Database& database, const StockFilters& filters, const RunState& state, const Variant& variant)
-        : filters_(filters), state_(state), variant_(variant), main_(&database), analytic_(&database),
-          addressed_(&database)
+    PreparedVariant(db::Database& database, const StockFilters& filters, const RunState& state, const Variant& variant,
+                    std::unique_ptr<db::ReadSnapshot> snapshot)
+        : filters_(filters), state_(state), variant_(variant), snapshot_(std::move(snapshot)), main_(&database),
+          analytic_(&database), addressed_(&database)
     {
         prepareStatement(main_, QString::fromLatin1(variant.mainQuery), {&filters_, &state_, nullptr});
         const bool analytic = filters_.rgTipoRelatorio == Analitico;
@@ -56,6 +58,7 @@ public:
             }
         }
     }
+    void endSnapshot() override { snapshot_.reset(); }
 
     // Steps 12.1 to 12.3: the run's parameters by name, then the open that
     // runs the statement's handler.
@@ -105,12 +108,23 @@ private:
     StockFilters filters_;
     RunState state_;
     const Variant& variant_;
+    // Before the statements: it ends after they have closed.
+    std::unique_ptr<db::ReadSnapshot> snapshot_;
     db::Query main_;
     db::Query analytic_;
     db::Query addressed_;
     bool hasAnalytic_ = false;
     bool hasAddressed_ = false;
 };
+
+std::unique_ptr<PreparedReport> openSnapshotVariant(db::Database& database, const StockFilters& filters,
+                                                    const RunState& state, std::unique_ptr<db::ReadSnapshot> snapshot)
+{
+    auto prepared = std::make_unique<PreparedVariant>(database, filters, state, variantFor(filters.cmbQuebra),
+                                                      std::move(snapshot));
+    prepared->open();
+    return prepared;
+}
 
 } // namespace
 
@@ -135,6 +149,8 @@ RunOutcome runReport(StockFilters& filters, RunState& state, const RunEnvironmen
     if (!environment.database)
         throw std::invalid_argument("runReport: no database");
     db::Database& database = *environment.database;
+    // A new run reads a new moment; the lists below are written outside any.
+    database.endReadSnapshot();
 
     const double today = module::DataServidor(database);
     auto lineKey = [&database](const QString& code) {
@@ -145,12 +161,14 @@ RunOutcome runReport(StockFilters& filters, RunState& state, const RunEnvironmen
         return *refused;
 
     writeValueLists(database, filters, state, environment.warn);
+    // Written: from here to the last page the run reads one moment.
+    auto snapshot = std::make_unique<db::ReadSnapshot>(database);
     if (auto refused = checkBaseDate(database, filters, state))
         return *refused;
 
     if (filters.cmbQuebra == Break::None)
         return NothingToShow{};
-    std::unique_ptr<PreparedReport> prepared = openVariant(database, filters, state);
+    std::unique_ptr<PreparedReport> prepared = openSnapshotVariant(database, filters, state, std::move(snapshot));
     const Variant& variant = prepared->variant();
     if (variant.noRowMessage && prepared->mainQuery().eof())
         return Refusal{QString::fromUtf8(variant.noRowMessage), variant.noRowBox, QString()};
@@ -159,9 +177,7 @@ RunOutcome runReport(StockFilters& filters, RunState& state, const RunEnvironmen
 
 std::unique_ptr<PreparedReport> openVariant(db::Database& database, const StockFilters& filters, const RunState& state)
 {
-    auto prepared = std::make_unique<PreparedVariant>(database, filters, state, variantFor(filters.cmbQuebra));
-    prepared->open();
-    return prepared;
+    return openSnapshotVariant(database, filters, state, std::make_unique<db::ReadSnapshot>(database));
 }
 
 } // namespace stock

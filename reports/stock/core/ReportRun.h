@@ -51,6 +51,10 @@ public:
     virtual db::Query* analyticList() = 0;
     virtual db::Query* addressedList() = 0;
     virtual void reopenLists() = 0;
+    // The run reads one moment of the database from its first statement to
+    // its last page (db::ReadSnapshot); a caller done with the pages ends it
+    // here, and the report's statements read live data from then on.
+    virtual void endSnapshot() {}
 };
 
 using RunOutcome = std::variant<Refusal, NothingToShow, std::unique_ptr<PreparedReport>>;
@@ -72,7 +76,8 @@ QStringList runParameterNames(RunParameters parameters);
 
 // Step 12 on its own, for a caller that did the checks and wrote the value
 // lists itself: the variant of filters.cmbQuebra with its main statement
-// bound and open, whether or not it returned rows. Throws for Break::None.
+// bound and open, whether or not it returned rows, reading one snapshot of
+// the database from here on. Throws for Break::None.
 std::unique_ptr<PreparedReport> openVariant(db::Database& database, const StockFilters& filters,
                                             const RunState& state);
 

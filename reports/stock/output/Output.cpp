@@ -2,13 +2,16 @@
 
 #include "reports/stock/output/CsvWriters.h"
 
+#include "platform/db/Query.h"
 #include "platform/io/OutputTarget.h"
 #include "platform/report/Report.h"
+#include "reports/stock/core/ReportRun.h"
 #include "reports/stock/layouts/StockReport.h"
 #include "reports/stock/sheet/ReportSheet.h"
 
 #include <QFileInfo>
 #include <memory>
+#include <stdexcept>
 
 namespace stock::output {
 
@@ -40,6 +43,46 @@ bool writeSheet(Job& job, io::OutputTarget& target)
     return writeReportSheet(report.layout(), target, options);
 }
 
+// For scripts that audit a run: under a header, one line per row of the
+// main statement with its boxes (CAIXAS) and the labels its lists hold,
+// read in one pass through one snapshot; the last line holds the totals
+// ("TOTAL", the rows' boxes, every label listed).
+bool writeTally(Job& job, io::OutputTarget& target)
+{
+    QIODevice& out = target.device();
+    PreparedReport& report = job.prepared;
+    db::Query& q = report.mainQuery();
+    const int total = q.recordCount();
+    const int caixas = q.fieldIndex(QStringLiteral("CAIXAS"));
+    auto count = [](db::Query* list) {
+        qint64 n = 0;
+        if (list)
+            for (list->first(); !list->eof(); list->next())
+                ++n;
+        return n;
+    };
+    auto line = [&out](const QString& text) {
+        const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
+        if (out.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write the output: " + out.errorString().toStdString());
+    };
+    line(QStringLiteral("ROW,CAIXAS,LISTED"));
+    qint64 boxes = 0, listed = 0;
+    int row = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        report.reopenLists();
+        const qint64 rowBoxes = caixas < 0 ? 0 : q.currentInteger(caixas);
+        const qint64 rowListed = count(report.analyticList()) + count(report.addressedList());
+        boxes += rowBoxes;
+        listed += rowListed;
+        line(QStringLiteral("%1,%2,%3").arg(++row).arg(rowBoxes).arg(rowListed));
+        if (!job.tell({Progress::Unit::Row, row, total}))
+            return false;
+    }
+    line(QStringLiteral("TOTAL,%1,%2").arg(boxes).arg(listed));
+    return true;
+}
+
 } // namespace
 
 const std::vector<Format>& formats()
@@ -49,6 +92,7 @@ const std::vector<Format>& formats()
         {"csv-labels", "csv", true, false, writeCsvLabels},
         {"pdf", "pdf", false, true, writePdf},
         {"xlsx", "xlsx", false, true, writeSheet},
+        {"csv-tally", "csv", true, false, writeTally},
     };
     return table;
 }
