@@ -44,8 +44,6 @@ SmtpTestServer::SmtpTestServer(const Options& options)
     while (process_.waitForReadyRead(20000) && !process_.canReadLine()) {
     }
     port_ = process_.readLine().trimmed().toInt();
-    if (port_ <= 0)
-        unavailable_ = QStringLiteral("the SMTP test server did not start");
 }
 
 SmtpTestServer::~SmtpTestServer()

@@ -26,8 +26,10 @@ public:
     explicit SmtpTestServer(const Options& options);
     ~SmtpTestServer();
 
-    // Why the server is not running; empty when it is.
+    // Why the server cannot run here (no aiosmtpd); empty when it can.
     const QString& unavailable() const { return unavailable_; }
+    // Whether it could run and did not start: always a failure.
+    bool failedToStart() const { return port_ <= 0 && unavailable_.isEmpty(); }
     QString url() const { return QStringLiteral("smtp://127.0.0.1:%1").arg(port_); }
     int port() const { return port_; }
 
@@ -52,9 +54,12 @@ QString pdfText(const QString& path);
 } // namespace mail_test
 
 // Skips the test when the server cannot run here, except under CI, where
-// a missing server is a failure.
+// a missing server is a failure; a server that can run and does not start
+// fails the test everywhere.
 #define EST03_REQUIRE_SMTP(server)                                                                             \
     do {                                                                                                       \
+        if ((server).failedToStart())                                                                          \
+            FAIL() << "the SMTP test server did not start";                                                    \
         if (!(server).unavailable().isEmpty()) {                                                               \
             if (qEnvironmentVariable("CI") == QLatin1String("true"))                                           \
                 FAIL() << "the SMTP test server must run under CI: " << (server).unavailable().toStdString();  \
