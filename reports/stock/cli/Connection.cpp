@@ -17,33 +17,43 @@ namespace stock::cli {
 
 namespace {
 
-// A WAL-mode file whose changes are all in it (no "-wal" beside it) and
-// that nobody may write (no write permission for anyone): a frozen copy.
-// SQLite reads WAL through the "-shm" index beside the file, which it would
-// create; a copy that cannot change needs none and is read as immutable.
-// A file that may change keeps SQLite's locking: its readers share the
-// index with its writers.
-bool frozenWalCopy(const QString& path)
+// How the report opens a file. It only reads, so it opens it read-only,
+// and a read-only copy serves as well as the plant; the session's TEMP
+// tables live apart from the file. A WAL-mode file is read through the
+// "-shm" index its readers share with its writers:
+// - a copy nobody may write (no write permission for anyone) whose changes
+//   are all in it (no "-wal" beside it) cannot change: it is read as
+//   immutable, with no index and no file made beside it;
+// - beside a "-wal" a writer is (or was) at work: read-only, with its index;
+// - a file that may be written but that no one has open: a read-only
+//   connection would leave a "-wal" and "-shm" behind that only a writer
+//   removes, so it joins as the host's connections do (read-write, which
+//   removes both when it closes), and writes nothing to the file.
+enum class OpenMode { ReadOnly, Immutable, AsTheHost };
+
+OpenMode openModeOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return OpenMode::ReadOnly;
     const QByteArray header = file.read(20);
     const bool wal = header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2;
+    if (!wal || QFileInfo::exists(path + QStringLiteral("-wal")))
+        return OpenMode::ReadOnly;
     constexpr QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return wal && !QFileInfo::exists(path + QStringLiteral("-wal")) && !(file.permissions() & writable);
+    return file.permissions() & writable ? OpenMode::AsTheHost : OpenMode::Immutable;
 }
 
-// The report only reads: the file is opened read-only, so that nothing it
-// runs can change the plant, and a read-only copy serves as well. The
-// session's TEMP tables live apart from the file.
-hostdb::SqliteHandle openReadOnly(const QString& path)
+hostdb::SqliteHandle openForReading(const QString& path)
 {
     if (!QFileInfo::exists(path))
         throw db::DbError(SQLITE_CANTOPEN, QStringLiteral("Database file '%1' does not exist").arg(path));
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    const OpenMode mode = openModeOf(absolute);
+    if (mode == OpenMode::AsTheHost)
+        return hostdb::openDatabase(path);
     QByteArray uri = "file:" + QUrl::toPercentEncoding(absolute, "/") + "?mode=ro";
-    if (frozenWalCopy(absolute))
+    if (mode == OpenMode::Immutable)
         uri += "&immutable=1";
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -67,7 +77,7 @@ Connection::Connection(const QString& database, const QString& user, std::option
         throw db::DbError(0, QStringLiteral("On a database server the session's user is the connection's own login "
                                             "(user= in the connection string); --user is for a database file"));
     if (!onServer) {
-        handle_ = openReadOnly(database);
+        handle_ = openForReading(database);
         if (!user.isEmpty())
             hostdb::setSessionUser(handle_.get(), user);
     }

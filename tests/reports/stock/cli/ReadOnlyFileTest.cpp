@@ -1,8 +1,7 @@
-// est03-report only reads a database file: it opens it read-only and leaves
-// its bytes as they were, and it runs on a read-only copy (mode 0444 in a
-// folder of mode 0555) as on the plant itself. It makes no file beside it
-// (no -wal, -shm or -journal), except the index that SQLite's readers share
-// with its writers beside a WAL-mode file that may still change.
+// est03-report only reads a database file: it leaves its bytes as they were
+// and no file beside it (no -wal, -shm or -journal) once it is done, in WAL
+// mode and in rollback mode, and it runs on a read-only copy (mode 0444 in
+// a folder of mode 0555) as on the plant itself.
 #include "tests/reports/stock/cli/support/CliProcess.h"
 
 #include <QCryptographicHash>
@@ -64,8 +63,7 @@ TEST_P(ReadOnlyFile, ReportLeavesTheFileAndItsFolderAsTheyWere)
         const Result r = runReportProgram(QStringList{"--db", copy} + arguments, env);
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, expected.out);
-        if (place.frozen || qstrcmp(GetParam(), "WAL") != 0)
-            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plant.db")});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plant.db")});
         EXPECT_EQ(digest(copy), before);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
