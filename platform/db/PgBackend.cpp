@@ -130,6 +130,7 @@ bool PgConnection::beginReadSnapshot()
     session_->makeFree(nullptr);
     if (!conn || PQtransactionStatus(conn) != PQTRANS_IDLE)
         return false;
+    session_->listSettings.clear();
     PGresult* r = PQexec(conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     std::optional<DbError> error;
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
@@ -149,6 +150,7 @@ void PgConnection::endReadSnapshot() noexcept
     // A transaction a failed statement aborted ends with the COMMIT too.
     if (PQtransactionStatus(conn) != PQTRANS_IDLE)
         PQclear(PQexec(conn, "COMMIT"));
+    session_->listSettings.clear();
 }
 
 bool PgConnection::isStandby()

@@ -31,6 +31,8 @@ PgCursor::PgCursor(std::shared_ptr<PgSession> session, const QString& text)
     sql_ = std::move(numbered.sql);
     names_ = std::move(numbered.names);
     values_.resize(names_.size());
+    lists_ = ValueLists::parametersIn(text);
+    listTexts_.resize(lists_.size());
 }
 
 PgCursor::~PgCursor()
@@ -50,6 +52,9 @@ pg_conn* PgCursor::liveConnection() const
 
 void PgCursor::bind(const QString& name, const Value& value)
 {
+    for (std::size_t i = 0; i < lists_.size(); ++i)
+        if (lists_[i].name == name)
+            listTexts_[i] = value.toText();
     const qsizetype index = names_.indexOf(name);
     if (index >= 0)
         values_[index] = value;
@@ -110,9 +115,34 @@ void PgCursor::ensurePrepared()
     PQclear(described);
 }
 
+// The lists the statement reads go to the session's settings first, those
+// that differ from what it holds.
+void PgCursor::setValueLists()
+{
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        const QString& name = lists_[i].name;
+        const auto held = session_->listSettings.find(name);
+        if (held != session_->listSettings.end() && held->second == listTexts_[i])
+            continue;
+        PGconn* conn = liveConnection();
+        session_->makeFree(this);
+        const QByteArray key = name.toUtf8(), text = listTexts_[i].toUtf8();
+        const char* values[] = {key.constData(), text.constData()};
+        PGresult* r = PQexecParams(conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0);
+        std::optional<DbError> error;
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            error = pgError(conn, r, text_);
+        PQclear(r);
+        if (error)
+            throw *error;
+        session_->listSettings[name] = listTexts_[i];
+    }
+}
+
 void PgCursor::start()
 {
     reset();
+    setValueLists();
     ensurePrepared();
     PGconn* conn = liveConnection();
     session_->makeFree(this);

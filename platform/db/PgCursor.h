@@ -37,6 +37,7 @@ public:
 private:
     void bufferRest() override;
     void ensurePrepared();
+    void setValueLists();
     void start();
     bool readNext();
     void discardStream();
@@ -49,6 +50,10 @@ private:
     QByteArray sql_;
     QStringList names_;
     std::vector<Value> values_;
+    // The value lists the statement reads from session settings, and their
+    // bound texts.
+    std::vector<ValueLists::Parameter> lists_;
+    std::vector<QString> listTexts_;
 
     QByteArray statementName_;     // empty until prepared
     std::vector<PgOid> paramTypes_; // as asked for by the values' kinds

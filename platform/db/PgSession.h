@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+#include <map>
 
 struct pg_conn;
 
@@ -24,6 +26,9 @@ struct PgSession {
     pg_conn* connection = nullptr; // null once the connection is gone
     PgStream* streaming = nullptr; // whose rows are on the wire
     quint64 statementCount = 0;
+    // The value-list settings as this session last set them (ValueLists.h);
+    // forgotten when a transaction ends, which may have undone them.
+    std::map<QString, QString> listSettings;
 
     // Frees the connection for a command of `owner` (null: of no cursor).
     void makeFree(PgStream* owner)

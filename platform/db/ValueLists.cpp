@@ -40,23 +40,23 @@ QString timestampText(double dayNumber)
 
 } // namespace
 
-QString ValueLists::parameterName(int key, Column column)
+QString ValueLists::settingName(int key, Column column)
 {
-    return QStringLiteral("EST03_LIST_%1_%2").arg(key).arg(QLatin1String(columnName(column)));
+    return QStringLiteral("est03.list_%1_%2").arg(key).arg(QString::fromLatin1(columnName(column)).toLower());
 }
 
 std::vector<ValueLists::Parameter> ValueLists::parametersIn(const QString& sql)
 {
-    static const QRegularExpression name(QStringLiteral(":EST03_LIST_([0-9]+)_(NUMERO|DATA|CARACTER)\\b"));
+    static const QRegularExpression name(QStringLiteral("'(est03\\.list_([0-9]+)_(numero|data|caracter))'"));
     std::vector<Parameter> out;
     for (auto it = name.globalMatch(sql); it.hasNext();) {
         const auto m = it.next();
-        const Column column = m.captured(2) == u"NUMERO" ? Column::Numero
-            : m.captured(2) == u"DATA"                   ? Column::Data
+        const Column column = m.captured(3) == u"numero" ? Column::Numero
+            : m.captured(3) == u"data"                   ? Column::Data
                                                          : Column::Caracter;
-        const QString parameter = m.captured(0).mid(1);
-        if (std::none_of(out.begin(), out.end(), [&](const Parameter& p) { return p.name == parameter; }))
-            out.push_back({parameter, m.captured(1).toInt(), column});
+        const QString setting = m.captured(1);
+        if (std::none_of(out.begin(), out.end(), [&](const Parameter& p) { return p.name == setting; }))
+            out.push_back({setting, m.captured(2).toInt(), column});
     }
     return out;
 }

@@ -1,8 +1,9 @@
 // The value lists on PostgreSQL: "X IN (SELECT NUMERO FROM VORNA.CLAUSULA_IN
 // WHERE CHAVE = n)" for a key whose list travels with the statement
 // (db::ValueLists::travels) also takes the members of the list the database
-// object keeps, bound as one array: "X IN (SELECT unnest(CAST(
-// :EST03_LIST_n_NUMERO AS numeric[])) UNION ALL SELECT NUMERO FROM ...)".
+// object keeps, as one array the cursor puts in a session setting: "X IN
+// (SELECT unnest(CAST(coalesce(current_setting('est03.list_n_numero', true),
+// '{}') AS numeric[])) UNION ALL SELECT NUMERO FROM ...)".
 // The module writes those keys only on the client, so the table part finds
 // nothing there and reading it writes nothing; rows someone put in the
 // table still count, as before. IN and NOT IN keep their meaning with NULL
@@ -71,8 +72,8 @@ void PgWriter::finish()
             continue;
         const db::ValueLists::Column column = listColumn(m.captured(3));
         out += QStringView(o_).mid(done, m.capturedStart() - done);
-        out += QStringLiteral(" %1 (SELECT unnest(CAST(:%2 AS %3)) UNION ALL %4)")
-                   .arg(m.captured(1), db::ValueLists::parameterName(key, column), db::ValueLists::arrayType(column),
+        out += QStringLiteral(" %1 (SELECT unnest(CAST(coalesce(current_setting('%2', true), '{}') AS %3)) UNION ALL %4)")
+                   .arg(m.captured(1), db::ValueLists::settingName(key, column), db::ValueLists::arrayType(column),
                         m.captured(2));
         done = m.capturedEnd();
     }

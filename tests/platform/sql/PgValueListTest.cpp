@@ -1,6 +1,6 @@
 // The report's value lists on a server travel with the statement: "X IN
 // (SELECT NUMERO FROM VORNA.CLAUSULA_IN WHERE CHAVE = n)" for keys 1 to 4
-// reads the database object's list as a bound array and gives what the
+// reads the database object's list as an array in a session setting and gives what the
 // same members in the table give, IN and NOT IN, NULL members, an empty
 // list, texts that an array literal must quote; inside a read-only
 // transaction, since nothing is written.
@@ -76,7 +76,7 @@ TEST_F(PgValueLists, ListsOnTheClientReadAsTheTable)
             const QString select = QStringLiteral("SELECT N FROM %1 WHERE %2 ORDER BY N").arg(QLatin1String(kValues));
             const QString travelling = select.arg(QString::fromLatin1(c.condition).arg(key));
             const QString table = select.arg(QString::fromLatin1(c.condition).arg(key + 10));
-            EXPECT_TRUE(pg_->translated(travelling).contains(QStringLiteral("EST03_LIST_%1").arg(key)))
+            EXPECT_TRUE(pg_->translated(travelling).contains(QStringLiteral("est03.list_%1").arg(key)))
                 << pg_->translated(travelling).toStdString();
             EXPECT_EQ(rowsText(pg_->run(travelling)), rowsText(pg_->run(table)));
         }
