@@ -101,6 +101,12 @@ void TF_REstoqueGeral::Imprime_Visualiza(forms::OutputKind kind)
         return;
     run_ = std::make_unique<StockRun>(std::move(std::get<std::unique_ptr<PreparedReport>>(outcome)),
                                       module::dataModule().Database1);
+    // The run's snapshot lasts while its pages are made and the preview is
+    // open; closed, nothing holds the server's moment any longer.
+    struct EndSnapshot {
+        PreparedReport& prepared;
+        ~EndSnapshot() { prepared.endSnapshot(); }
+    } endSnapshot{run_->prepared()};
     output(kind);
 }
 
