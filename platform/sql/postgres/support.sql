@@ -21,7 +21,10 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
 $$;
 
 -- Text to a number as TO_NUMBER without a mask reads it: blanks around,
--- a sign, digits, "." and an exponent.
+-- a sign, digits, "." and an exponent; blanks alone are no number. Codes
+-- stored as text are mostly plain digits, read once per row of a large
+-- scan: that case is checked first, without the regular expression (about
+-- a third of the cost).
 -- Functions that may raise an error are STABLE, never IMMUTABLE: the server
 -- would otherwise run them on constants while planning, even where the
 -- statement never reaches them (a CASE branch, a later item of an IN list).
@@ -33,7 +36,8 @@ END $$;
 
 CREATE OR REPLACE FUNCTION est03.ora_num(v text) RETURNS numeric
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN v IS NULL OR btrim(v, ' ') = '' THEN NULL
+    SELECT CASE WHEN v <> '' AND btrim(v, '0123456789') = '' THEN v::numeric
+                WHEN v IS NULL OR v = '' THEN NULL
                 WHEN btrim(v, ' ') ~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN btrim(v, ' ')::numeric
                 ELSE est03.ora_invalid_number(v) END
 $$;

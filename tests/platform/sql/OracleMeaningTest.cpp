@@ -129,6 +129,9 @@ const Case kCases[] = {
 
     // Numbers and text.
     {"ToNumber", "SELECT TO_NUMBER('12') + 1, TO_NUMBER(' 1.5 '), TO_NUMBER(NULL) FROM DUAL", "13|1.5|<null>"},
+    {"ToNumberOfDigitsAndNothing", "SELECT TO_NUMBER('007'), TO_NUMBER(' 12 '), TO_NUMBER(''), TO_NUMBER('-0') FROM DUAL", "7|12|<null>|0"},
+    {"ToNumberOfDigitsWithABlankInside", "SELECT TO_NUMBER('1 2') FROM DUAL", "ORA-01722"},
+    {"ToNumberOfBlanksAlone", "SELECT TO_NUMBER('   ') FROM DUAL", "ORA-01722"},
     {"ToCharNumberFormats",
      "SELECT TO_CHAR(1,'09'), TO_CHAR(12,'09'), TO_CHAR(-1,'09'), TO_CHAR(1234.5,'9,999.99'), TO_CHAR(123,'09'), TO_CHAR(1.5), TO_CHAR(0.5) FROM DUAL",
      " 01| 12|-01| 1,234.50|###|1.5|.5"},
