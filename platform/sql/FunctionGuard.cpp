@@ -73,15 +73,8 @@ bool calendarDay(sqlite3_context* ctx, double dayNumber)
 
 std::optional<double> dateArgument(sqlite3_context* ctx, sqlite3_value* v)
 {
-    bool failed = false;
-    const auto day = number(ctx, v, failed);
-    if (failed)
-        return std::nullopt;
-    if (!day) {
-        sqlite3_result_null(ctx);
-        return std::nullopt;
-    }
-    if (!calendarDay(ctx, *day))
+    const auto day = numberOrResult(ctx, v);
+    if (!day || !calendarDay(ctx, *day))
         return std::nullopt;
     return day;
 }

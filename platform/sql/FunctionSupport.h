@@ -26,6 +26,9 @@ QString text(sqlite3_context* ctx, sqlite3_value* v);
 // and an error (ORA-01722) is set on ctx when it is no number. nullopt for
 // NULL or after an error.
 std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& failed);
+// The numeric argument of a function whose result is NULL when it is NULL:
+// nullopt once ctx holds that NULL or the error, and the caller returns.
+std::optional<double> numberOrResult(sqlite3_context* ctx, sqlite3_value* v);
 // Both numeric arguments of a two-argument function; nullopt when either is
 // NULL (the result is then set to NULL) or not a number (the error is set).
 std::optional<std::pair<double, double>> twoNumbers(sqlite3_context* ctx, sqlite3_value** argv);

@@ -156,11 +156,10 @@ void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void toCharDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    bool failed = false;
-    const auto v = number(ctx, argv[0], failed);
-    if (failed)
+    const auto v = numberOrResult(ctx, argv[0]);
+    if (!v)
         return;
-    if (!v || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }

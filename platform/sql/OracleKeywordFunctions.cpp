@@ -50,14 +50,9 @@ void castNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_error(ctx, "ORA-01728: numeric scale specifier is out of range (-84 to 127)", -1);
         return;
     }
-    bool failed = false;
-    const auto v = number(ctx, argv[0], failed);
-    if (failed)
+    const auto v = numberOrResult(ctx, argv[0]);
+    if (!v)
         return;
-    if (!v) {
-        sqlite3_result_null(ctx);
-        return;
-    }
     // Half away from zero on the decimal value: 1.235 is held in binary as
     // 1.23499..., which must still round up as Oracle's decimal number does.
     const double f = std::pow(10.0, scale);

@@ -40,6 +40,15 @@ std::optional<double> number(sqlite3_context* ctx, sqlite3_value* v, bool& faile
     }
 }
 
+std::optional<double> numberOrResult(sqlite3_context* ctx, sqlite3_value* v)
+{
+    bool failed = false;
+    const auto n = number(ctx, v, failed);
+    if (!n && !failed)
+        sqlite3_result_null(ctx);
+    return n;
+}
+
 std::optional<std::pair<double, double>> twoNumbers(sqlite3_context* ctx, sqlite3_value** argv)
 {
     bool failed = false;
@@ -68,14 +77,9 @@ void toNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (plainDigitsNumber(ctx, argv[0]))
         return;
-    bool failed = false;
-    const auto n = number(ctx, argv[0], failed);
-    if (failed)
+    const auto n = numberOrResult(ctx, argv[0]);
+    if (!n)
         return;
-    if (!n) {
-        sqlite3_result_null(ctx);
-        return;
-    }
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
         sqlite3_result_value(ctx, argv[0]);
     else
@@ -113,14 +117,9 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return;
         }
     } else {
-        bool failed = false;
-        const auto n = number(ctx, argv[0], failed);
-        if (failed)
+        const auto n = numberOrResult(ctx, argv[0]);
+        if (!n)
             return;
-        if (!n) {
-            sqlite3_result_null(ctx);
-            return;
-        }
         if (!formatNumber(*n, format, nlsOf(ctx), out)) {
             sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
             return;
@@ -136,11 +135,10 @@ void truncNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         truncDate(ctx, argc, argv);
         return;
     }
-    bool failed = false;
-    const auto v = number(ctx, argv[0], failed);
-    if (failed)
+    const auto v = numberOrResult(ctx, argv[0]);
+    if (!v)
         return;
-    if (!v || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -156,11 +154,10 @@ void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         roundDate(ctx, argc, argv);
         return;
     }
-    bool failed = false;
-    const auto v = number(ctx, argv[0], failed);
-    if (failed)
+    const auto v = numberOrResult(ctx, argv[0]);
+    if (!v)
         return;
-    if (!v || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+    if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -170,14 +167,9 @@ void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 template <double (*whole)(double)>
 void toWhole(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    bool failed = false;
-    const auto v = number(ctx, argv[0], failed);
-    if (failed)
+    const auto v = numberOrResult(ctx, argv[0]);
+    if (!v)
         return;
-    if (!v) {
-        sqlite3_result_null(ctx);
-        return;
-    }
     resultNumber(ctx, whole(*v));
 }
 
