@@ -3,11 +3,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/WipeText.h"
+#include "platform/io/UserFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -36,8 +35,7 @@ void wipeBytes(QByteArray& bytes)
 // stream keeps a copy of the file's text in memory we cannot wipe.
 std::optional<QString> fromConfigFile()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QByteArray path = QFile::encodeName(QDir(dir).filePath(QStringLiteral("est03/est03.conf")));
+    const QByteArray path = QFile::encodeName(io::userSettingsFile(QStringLiteral("est03.conf")));
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;

@@ -1,9 +1,9 @@
 #include "platform/mail/Settings.h"
 
+#include "platform/io/UserFiles.h"
 #include "platform/mail/Addresses.h"
 #include "platform/mail/MailError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -53,10 +53,7 @@ void checkUrl(const QString& text, const QString& path)
 
 QString settingsPath()
 {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/est03/mail.conf");
+    return io::userSettingsFile(QStringLiteral("mail.conf"));
 }
 
 Settings loadSettings(const QString& path)

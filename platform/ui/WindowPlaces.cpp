@@ -1,12 +1,11 @@
 #include "platform/ui/WindowPlaces.h"
 
+#include "platform/io/UserFiles.h"
 #include "platform/ui/ScreenPlace.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace ui {
@@ -37,8 +36,7 @@ QString WindowPlaces::file()
 {
     if (!chosenFile().isEmpty())
         return chosenFile();
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(dir).filePath(QStringLiteral("est03/windows.conf"));
+    return io::userSettingsFile(QStringLiteral("windows.conf"));
 }
 
 std::optional<QRect> WindowPlaces::saved(const QString& user, const QString& window) const

@@ -1,6 +1,7 @@
 #include "reports/stock/core/FilterSetFile.h"
 
 #include "platform/io/OutputTarget.h"
+#include "platform/io/UserFiles.h"
 #include "reports/stock/core/FilterSetJson.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QStandardPaths>
 #include <sys/stat.h>
 
 namespace stock {
@@ -48,8 +48,7 @@ void FilterSetFile::setFile(const QString& path) { chosenFile() = path; }
 
 QString FilterSetFile::defaultPath()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(dir).filePath(QStringLiteral("est03/filter-sets.json"));
+    return io::userSettingsFile(QStringLiteral("filter-sets.json"));
 }
 
 QJsonObject FilterSetFile::read() const
