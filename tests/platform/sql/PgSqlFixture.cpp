@@ -169,6 +169,14 @@ QString PgStock::translated(const QString& oracle)
     }
 }
 
+void OwnPgStock::SetUp()
+{
+    if (pgTestServer().isEmpty())
+        return;
+    pg_ = std::make_unique<PgStock>();
+    ASSERT_TRUE(pg_->isValid());
+}
+
 void BothBackends::useBackend(Backend backend)
 {
     if (backend != Backend::Postgres || pgTestServer().isEmpty())

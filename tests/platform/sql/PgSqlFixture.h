@@ -47,6 +47,15 @@ private:
     std::unique_ptr<db::Database> database_;
 };
 
+// A test with a scratch database of its own; pg_ stays null without a test
+// server, and the test returns at once.
+class OwnPgStock : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    std::unique_ptr<PgStock> pg_;
+};
+
 enum class Backend { Sqlite, Postgres };
 
 // A statement table that runs on either database: SQLite in memory, or

@@ -13,22 +13,12 @@ using namespace sqltest;
 
 namespace {
 
-class PgStatements : public ::testing::Test {
+class PgStatements : public OwnPgStock {
 protected:
-    void SetUp() override
-    {
-        if (pgTestServer().isEmpty())
-            return;
-        pg_ = std::make_unique<PgStock>();
-        ASSERT_TRUE(pg_->isValid());
-    }
-
     QString one(const QString& oracle, const std::map<QString, db::Value>& params = {})
     {
         return rowsText(pg_->run(oracle, params));
     }
-
-    std::unique_ptr<PgStock> pg_;
 };
 
 TEST_F(PgStatements, BlockCallsRoutinesAndDmlConvertsAsOracle)

@@ -20,15 +20,8 @@ const char* const kValues =
     " UNION ALL SELECT 2 FROM DUAL UNION ALL SELECT 3 FROM DUAL UNION ALL SELECT 4 FROM DUAL UNION ALL SELECT 5 FROM DUAL"
     " UNION ALL SELECT 6 FROM DUAL UNION ALL SELECT 7 FROM DUAL UNION ALL SELECT 8 FROM DUAL UNION ALL SELECT 9 FROM DUAL)))";
 
-class PgValueLists : public ::testing::Test {
+class PgValueLists : public OwnPgStock {
 protected:
-    void SetUp() override
-    {
-        if (pgTestServer().isEmpty())
-            return;
-        pg_ = std::make_unique<PgStock>();
-        ASSERT_TRUE(pg_->isValid());
-    }
     // The same members in the database object's list (key) and in the
     // table under a key that does not travel (key + 10).
     void add(int key, const db::Value& member)
@@ -43,7 +36,6 @@ protected:
                       .arg(text ? QStringLiteral("CARACTER") : QStringLiteral("NUMERO")),
                   {{QStringLiteral("K"), db::Value::fromInteger(key + 10)}, {QStringLiteral("V"), member}});
     }
-    std::unique_ptr<PgStock> pg_;
 };
 
 TEST_F(PgValueLists, ListsOnTheClientReadAsTheTable)
