@@ -4,7 +4,6 @@
 #include "platform/db/Translator.h"
 
 #include <QRegularExpression>
-#include <optional>
 #include <libpq-fe.h>
 
 namespace db {
@@ -132,12 +131,8 @@ bool PgConnection::beginReadSnapshot()
         return false;
     session_->listSettings.clear();
     PGresult* r = PQexec(conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    std::optional<DbError> error;
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-        error = pgError(conn, r, QString());
+    requireStatus(conn, r, PGRES_COMMAND_OK, QString());
     PQclear(r);
-    if (error)
-        throw *error;
     return true;
 }
 
@@ -158,13 +153,9 @@ bool PgConnection::isStandby()
     PGconn* conn = session_->connection;
     session_->makeFree(nullptr);
     PGresult* r = PQexec(conn, "SELECT pg_is_in_recovery()");
-    std::optional<DbError> error;
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        error = pgError(conn, r, QStringLiteral("SELECT pg_is_in_recovery()"));
-    const bool standby = !error && PQntuples(r) == 1 && qstrcmp(PQgetvalue(r, 0, 0), "t") == 0;
+    requireStatus(conn, r, PGRES_TUPLES_OK, QStringLiteral("SELECT pg_is_in_recovery()"));
+    const bool standby = PQntuples(r) == 1 && qstrcmp(PQgetvalue(r, 0, 0), "t") == 0;
     PQclear(r);
-    if (error)
-        throw *error;
     return standby;
 }
 

@@ -90,21 +90,13 @@ void PgCursor::ensurePrepared()
         PQclear(prepared);
         prepared = PQprepare(conn, name.constData(), sql_.constData(), int(texts.size()), texts.data());
     }
-    std::optional<DbError> error;
-    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
-        error = pgError(conn, prepared, text_);
+    requireStatus(conn, prepared, PGRES_COMMAND_OK, text_);
     PQclear(prepared);
-    if (error)
-        throw *error;
 
     statementName_ = name;
     paramTypes_ = std::move(types);
     PGresult* described = PQdescribePrepared(conn, name.constData());
-    if (PQresultStatus(described) != PGRES_COMMAND_OK) {
-        const DbError e = pgError(conn, described, text_);
-        PQclear(described);
-        throw e;
-    }
+    requireStatus(conn, described, PGRES_COMMAND_OK, text_);
     const int n = PQnfields(described);
     columnNames_.clear();
     columnTypes_.resize(n);
@@ -129,12 +121,8 @@ void PgCursor::setValueLists()
         const QByteArray key = name.toUtf8(), text = listTexts_[i].toUtf8();
         const char* values[] = {key.constData(), text.constData()};
         PGresult* r = PQexecParams(conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0);
-        std::optional<DbError> error;
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            error = pgError(conn, r, text_);
+        requireStatus(conn, r, PGRES_TUPLES_OK, text_);
         PQclear(r);
-        if (error)
-            throw *error;
         session_->listSettings[name] = listTexts_[i];
     }
 }

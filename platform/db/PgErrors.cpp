@@ -49,6 +49,15 @@ DbError oracleError(int oracleCode, const QString& message, const QString& state
     return DbError(oracleCode, QStringLiteral("ORA-%1: %2").arg(oracleCode, 5, 10, QChar(u'0')).arg(message), statement);
 }
 
+void requireStatus(PGconn* connection, PGresult* result, int expected, const QString& statement)
+{
+    if (PQresultStatus(result) == expected)
+        return;
+    const DbError error = pgError(connection, result, statement);
+    PQclear(result);
+    throw error;
+}
+
 DbError pgError(PGconn* connection, const PGresult* result, const QString& statement)
 {
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;

@@ -19,6 +19,11 @@ int oracleErrorForSqlState(const QByteArray& sqlState);
 // when there is none (a lost connection, say).
 DbError pgError(pg_conn* connection, const pg_result* result, const QString& statement);
 
+// Throws the command's error, after clearing its result, when the result's
+// status is not `expected` (a libpq ExecStatusType); else the result stays
+// the caller's to read and clear.
+void requireStatus(pg_conn* connection, pg_result* result, int expected, const QString& statement);
+
 // A DbError with the prefix for that error number.
 DbError oracleError(int oracleCode, const QString& message, const QString& statement = {});
 
